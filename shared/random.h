@@ -1,0 +1,73 @@
+// Random draws. One generator for the whole run, seeded once at start-up: draws are
+// independent, and the game never reseeds between them (reseeding from a coarse clock
+// inside one spin would make successive draws repeat each other).
+// Standard library only, so the outcome engine can take a RandomSource.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+
+    // A value from 1 to n: the integer part of n times a uniform value in [0, 1),
+    // plus 1. floor() rather than rounding, and never n + 1.
+    virtual int draw(int n) = 0;
+
+protected:
+    static int drawFromUniform(int n, double uniform) {
+        if (n < 1)
+            return 1;
+        const int value = static_cast<int>(std::floor(n * uniform)) + 1;
+        return value > n ? n : (value < 1 ? 1 : value);
+    }
+};
+
+class SeededRandom final : public RandomSource {
+public:
+    SeededRandom() : m_engine(std::random_device{}()) {}
+    explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
+
+    int draw(int n) override { return drawFromUniform(n, m_uniform(m_engine)); }
+
+private:
+    std::mt19937_64 m_engine;
+    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
+};
+
+// Tests script the results. Each draw takes the next scripted value and records the
+// range it was asked for, so a test can check the order of draws as well as replay it.
+// Once the script runs out every draw returns 1 and `exhausted()` turns true.
+class ScriptedRandom final : public RandomSource {
+public:
+    ScriptedRandom() = default;
+    ScriptedRandom(std::initializer_list<int> values) : m_values(values) {}
+
+    void push(int value) { m_values.push_back(value); }
+    void push(std::initializer_list<int> values) { m_values.insert(m_values.end(), values); }
+
+    int draw(int n) override {
+        m_ranges.push_back(n);
+        if (m_values.empty()) {
+            m_exhausted = true;
+            return 1;
+        }
+        const int value = m_values.front();
+        m_values.pop_front();
+        return value < 1 ? 1 : (value > n ? n : value);
+    }
+
+    bool exhausted() const { return m_exhausted; }
+    std::size_t remaining() const { return m_values.size(); }
+    const std::vector<int>& ranges() const { return m_ranges; }
+    void clearRanges() { m_ranges.clear(); }
+
+private:
+    std::deque<int> m_values;
+    std::vector<int> m_ranges;
+    bool m_exhausted = false;
+};

@@ -191,11 +191,13 @@ void WaveClipsTest::loopComesRoundSmoothly() {
     QVERIFY2(seam <= *typical,
              qPrintable(QStringLiteral("seam jump %1, typical step %2").arg(seam).arg(*typical)));
 
-    // Nor may the loop dip into silence there (faded out and in again).
-    const auto window = static_cast<std::ptrdiff_t>(wave.rate / 50);
-    const double around = std::max(rms(samples.end() - window, samples.end()),
-                                   rms(samples.begin(), samples.begin() + window));
-    QVERIFY2(around > 0.1 * rms(samples.begin(), samples.end()), "silent gap at the seam");
+    // A fade out and in again would pass that test with two silent ends, and be heard
+    // as a dip at every turn: the tenth of a second either side of the joint must keep
+    // a fair share of the clip's level.
+    const auto window = static_cast<std::ptrdiff_t>(wave.rate / 10);
+    const double level = rms(samples.begin(), samples.end());
+    QVERIFY2(rms(samples.end() - window, samples.end()) > 0.15 * level, "fades out");
+    QVERIFY2(rms(samples.begin(), samples.begin() + window) > 0.15 * level, "fades in");
 }
 
 void WaveClipsTest::missingClipIsEmpty() {

@@ -49,7 +49,9 @@ class Clip:
         x = self.build(self.rate, self.seconds, rng)
         n = s.samples(self.rate, self.seconds)
         x = (x + [0.0] * n)[:n]
-        if not self.loop:
+        if self.loop:
+            x = s.looped(lambda y: s.dc_block(y, self.rate), x)
+        else:
             x = s.dc_block(x, self.rate)
             x = s.fade(x, self.rate, fade_in=0.002, fade_out=self.fade_out)
         return s.normalise(x, self.peak)
@@ -445,7 +447,7 @@ CLIPS = [
     Clip(110, "scattersound4", 0.50, LO, 0.6, scattersound(4), fade_out=0.08),
     Clip(111, "scattersound5", 0.34, LO, 0.6, scattersound(5), fade_out=0.06),
     Clip(112, "winsound2", 0.33, LO, 0.7, winsound2, fade_out=0.05),
-    Clip(113, "spinsound", 0.80, LO, 0.5, spinsound, fade_out=0.12),
+    Clip(113, "spinsound", 0.80, LO, 0.7, spinsound, fade_out=0.12),
     Clip(114, "winsound4", 0.72, LO, 0.8, winsound4, fade_out=0.1),
     Clip(115, "winsound5", 1.45, LO, 0.8, winsound5, fade_out=0.15),
     Clip(117, "winsound3", 1.49, LO, 0.8, winsound3, fade_out=0.15),
@@ -462,7 +464,7 @@ CLIPS = [
     Clip(130, "clicksound", 0.10, LO, 0.5, clicksound),
     Clip(131, "bellsound", 2.30, LO, 0.75, bellsound, fade_out=0.25),
 ] + [
-    Clip(132 + k, "steptone%d" % (k + 1), seconds, HI, 0.45, steptone(k))
+    Clip(132 + k, "steptone%d" % (k + 1), seconds, HI, 0.35, steptone(k))
     for k, seconds in enumerate([0.099, 0.108, 0.118, 0.110, 0.090, 0.090])
 ]
 
@@ -480,17 +482,18 @@ def seam_report(x):
 def check(clips):
     problems = []
     total = 0
-    print("%-4s %-16s %6s %3s %7s %7s %8s %8s %9s" % ("id", "clip", "Hz", "bit", "s", "peak", "rms", "dc", "edges"))
+    print("%-4s %-16s %6s %7s %7s %8s %9s %11s" % ("id", "clip", "Hz", "s", "peak", "rms dB", "dc", "edges"))
     for clip in clips:
         if not os.path.exists(clip.path):
             problems.append("%d missing" % clip.number)
             continue
-        x, rate, bits = s.read_wav(clip.path)
+        x, rate = s.read_wav(clip.path)
         total += os.path.getsize(clip.path)
         m = s.measure(x)
         seconds = len(x) / rate
-        print("%-4d %-16s %6d %3d %7.3f %7.3f %8.4f %8.5f %4.3f/%4.3f" % (
-            clip.number, clip.name, rate, bits, seconds, m["peak"], m["rms"], m["dc"], abs(x[0]), abs(x[-1])))
+        print("%-4d %-16s %6d %7.3f %7.3f %8.1f %9.5f %5.3f/%5.3f" % (
+            clip.number, clip.name, rate, seconds, m["peak"], 20 * math.log10(m["rms"] or 1e-9), m["dc"],
+            abs(x[0]), abs(x[-1])))
         if abs(seconds - clip.seconds) > 0.1 * clip.seconds:
             problems.append("%s: %.3f s, wanted %.3f s" % (clip.name, seconds, clip.seconds))
         if m["peak"] >= 0.99:
@@ -517,7 +520,7 @@ def main(argv):
     chosen = [c for c in CLIPS if not wanted or c.number in wanted]
     os.makedirs(OUT_DIR, exist_ok=True)
     for clip in chosen:
-        s.write_wav(clip.path, clip.make(), clip.rate, 16)
+        s.write_wav(clip.path, clip.make(), clip.rate)
         print("made", os.path.relpath(clip.path), clip.name)
     return 0 if check(chosen) else 1
 

@@ -122,5 +122,4 @@ def render(rng):
                 level = 0.07 if step == 0 else 0.045
                 s.mix_into(mix, shake, _humanise(rng, beat + step * EIGHTH, 70), level, wrap=True)
 
-    mix = s.looped(lambda x: s.reverb(x, RATE, room=0.45, wet=0.18), mix)
-    return s.looped(lambda x: s.dc_block(x, RATE), mix)
+    return s.looped(lambda x: s.reverb(x, RATE, room=0.45, wet=0.18), mix)

@@ -403,35 +403,24 @@ def normalise(x, peak):
     return [v * peak / top for v in x]
 
 
-def quantise(x, bits):
-    """Integer sample values for a WAVE file: 16-bit signed or 8-bit offset by 128."""
-    if bits == 16:
-        return [max(-32767, min(32767, int(round(v * 32767.0)))) for v in x]
-    return [max(0, min(255, 128 + int(round(v * 127.0)))) for v in x]
-
-
-def write_wav(path, x, rate, bits):
-    values = quantise(x, bits)
+def write_wav(path, x, rate):
+    """A 16-bit mono PCM WAVE file."""
+    values = [max(-32767, min(32767, int(round(v * 32767.0)))) for v in x]
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
-        w.setsampwidth(bits // 8)
+        w.setsampwidth(2)
         w.setframerate(rate)
-        if bits == 16:
-            w.writeframes(struct.pack("<%dh" % len(values), *values))
-        else:
-            w.writeframes(bytes(values))
+        w.writeframes(struct.pack("<%dh" % len(values), *values))
 
 
 def read_wav(path):
-    """Samples as floats in -1..1, with rate and bits."""
+    """Samples of a 16-bit mono file as floats in -1..1, with its rate."""
     with wave.open(str(path), "rb") as w:
         rate, width, n = w.getframerate(), w.getsampwidth(), w.getnframes()
+        if width != 2 or w.getnchannels() != 1:
+            raise ValueError("%s: not 16-bit mono" % path)
         raw = w.readframes(n)
-    if width == 2:
-        values = [v / 32767.0 for v in struct.unpack("<%dh" % n, raw)]
-    else:
-        values = [(v - 128) / 127.0 for v in raw]
-    return values, rate, width * 8
+    return [v / 32767.0 for v in struct.unpack("<%dh" % n, raw)], rate
 
 
 def measure(x):

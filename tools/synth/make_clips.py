@@ -408,6 +408,14 @@ def prizesound(rate, seconds, rng):
     return soft_tail(out, rate, room=0.55)
 
 
+def wah(x, rate):
+    """A wah that opens and closes once over the note."""
+    n = len(x)
+    centre = [500.0 + 1100.0 * (0.5 - 0.5 * math.cos(2.0 * math.pi * i / n)) for i in range(n)]
+    swept = s.bandpass(x, rate, centre, q=2.5)
+    return [0.45 * a + 0.9 * b for a, b in zip(x, swept)]
+
+
 def gamblelosesound(rate, seconds, rng):
     # The sad trombone: three falling steps and a long, drooping, wobbling last note,
     # each pushed through a wah that opens and closes.
@@ -420,13 +428,6 @@ def gamblelosesound(rate, seconds, rng):
                    glide_to=s.note("G3") * 0.96, glide_time=0.6, vibrato=(5.0, 35.0, 0.15))
     at(out, rate, 0.72, wah(last, rate), 1.0)
     return soft_tail(out, rate, room=0.3, wet=0.15)
-
-
-def wah(x, rate):
-    n = len(x)
-    centre = [500.0 + 1100.0 * (0.5 - 0.5 * math.cos(2.0 * math.pi * i / n)) for i in range(n)]
-    swept = s.bandpass(x, rate, centre, q=2.5)
-    return [0.45 * a + 0.9 * b for a, b in zip(x, swept)]
 
 
 def freespinmusic(rate, seconds, rng):

@@ -1,0 +1,166 @@
+// Start-up and shut-down of the main window, the display mode it follows, and the
+// button restorer that runs from start to end.
+#include "gamewindow/brackmoor.h"
+
+#include "gamewindow/modbrackmoor.h"
+#include "shared/checked.h"
+#include "shared/clock.h"
+#include "shared/credit.h"
+#include "shared/displaymode.h"
+#include "shared/messagebox.h"
+#include "shared/platform.h"
+#include "shared/settingsstore.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace {
+const QString noticeSection = QStringLiteral("notice");
+const QString firstStartKey = QStringLiteral("firststart");
+const QString brackmoorApp = QStringLiteral("brackmoor");
+} // namespace
+
+void brackmoor::Form_Load() {
+    // 1. The screen as the game sees it, before any change of display mode.
+    const QSize screen = m_platform.display.screenSize();
+    int16_t screenWidth = 0;
+    int16_t screenHeight = 0;
+    checked::assign(screenWidth, screen.width());
+    checked::assign(screenHeight, screen.height());
+
+    // 2. The full-screen hint, on the program's first start only.
+    if (m_platform.settings.read(brackmoorApp, noticeSection, firstStartKey) != QLatin1String("-1")) {
+        MessageBoxRequest hint;
+        hint.text = QStringLiteral(" You may play this game in FULL SCREEN mode\r"
+                                   " by clicking the button marked OPTIONS \r"
+                                   " then selecting the button marked 'LARGE SIZE' ");
+        hint.icon = BoxIcon::Information;
+        m_platform.boxes.show(hint);
+        m_platform.settings.write(brackmoorApp, noticeSection, firstStartKey, QStringLiteral("-1"));
+        m_platform.settings.flush();
+    }
+
+    sounds.load();                                   // 3
+    m_mod.playerslot = "1";                          // 4
+    m_mod.load();                                    // 5
+    setWindowTitle(QStringLiteral("Current Player       ") +  // 6
+                   QString::fromStdString(m_mod.currentplayer));
+    writeCreditMeters();                             // 7
+    lblgrand->setCaption(dollarForm(m_mod.grand));
+    lblmajor->setCaption(dollarForm(m_mod.major));
+    lblminor->setCaption(dollarForm(m_mod.minor));
+    canvas->unsetCursor();                           // 8
+
+    if (m_mod.sizescreen == 800)                     // 9
+        m_mod.setresolution(800, 600);
+    else if (m_mod.sizescreen == 600)
+        m_mod.resetresolution();
+
+    if (screenWidth != 800 && screenHeight != 600)   // 10
+        move(0, 0);
+
+    show();                                          // 11
+
+    if (m_mod.machinepay == 0)                       // 12
+        m_mod.machinepay = 4;
+    if (m_mod.reelspeed < 1)                         // 13
+        m_mod.reelspeed = 1;
+
+    linesplayed = 25;                                // 14
+    coinsperline = 1;
+    betlevel = 1;
+    lblbet->setCaption(QString::number(coinsperline));
+    lbllines->setCaption(QString::number(linesplayed));
+
+    for (int n = 1; n <= 25; ++n)                    // 15
+        lin[n]->setPicture(linepics.ListImages(n <= linesplayed ? n : n + 25));
+    lin[26]->setPicture(linepics.ListImages(1));
+    for (int n = 1; n <= 26; ++n)
+        lin[n]->setEnabled(false);
+
+    sounds.play(Clip::winsound3);                    // 16
+
+    for (int cell = 1; cell <= 15; ++cell)           // 17
+        flasher[cell]->setPicture(ImageList2.ListImages(19));
+}
+
+void brackmoor::xit_Click() { close(); }
+
+void brackmoor::Form_QueryUnload() {
+    if (m_closing)
+        return;
+    m_closing = true;
+
+    sounds.playAlways(Clip::clicksound);
+
+    // Whatever a feature still holds goes into the credit before the save, so closing
+    // the window never loses money.
+    for (const auto& settle : closeSettlements)
+        settle();
+
+    m_mod.save(Modbrackmoor::SaveOrder::ShutDown);
+    m_mod.resetresolution();
+
+    tmrlineflash->setEnabled(false);
+    Timerscatters->setEnabled(false);
+    Timer4->setEnabled(false);
+    tmrautospin->setEnabled(false);
+    Timerwincounter->setEnabled(false);
+    // The save is final: no free spin, jackpot step or count may run in the yield
+    // below and change the money after it.
+    for (GameTimer* timer : {Timerrespin.get(), tmrtick.get(), tmrfrees.get(), tmrbell.get(),
+                             tmrdecidejackpot.get(), tmrshowjackpot.get(), tmrshowbuttons.get()})
+        timer->setEnabled(false);
+
+    m_platform.clock.yield();
+
+    m_closed = true;
+    hide();
+    if (m_platform.endProgram)
+        m_platform.endProgram();
+}
+
+void brackmoor::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    event->accept();
+}
+
+void brackmoor::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+
+void brackmoor::tmrshowbuttons_Timer() {
+    btnbet->setEnabled(true);
+    btnoptions->show();
+    autoplayon->show();
+    doublebutton->show();
+    btnspin->show();
+    m_platform.clock.yield();
+}
+
+void brackmoor::applyDisplayMode(bool gameMode) {
+    if (gameMode) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setFixedSize(canvas->layoutSize());
+    }
+    placeCanvas();
+}
+
+void brackmoor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCanvas();
+}
+
+// The layout keeps its proportions: scaled uniformly to fit, centred on black.
+void brackmoor::placeCanvas() {
+    const QSize layoutSize = canvas->layoutSize();
+    double scale = 1.0;
+    if (m_platform.display.isGameMode() && width() > 0 && height() > 0)
+        scale = std::min(double(width()) / layoutSize.width(),
+                         double(height()) / layoutSize.height());
+    if (scale != canvas->scale())
+        canvas->setScale(scale);
+    canvas->move((width() - canvas->width()) / 2, (height() - canvas->height()) / 2);
+}

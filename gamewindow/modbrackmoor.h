@@ -1,0 +1,45 @@
+// The player slot in use and the settings store behind it.
+#pragma once
+
+#include "shared/playerslot.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class SettingsStore;
+class DisplayMode;
+
+class Modbrackmoor : public PlayerSlot {
+public:
+    // The four key sets and orders a save writes.
+    enum class SaveOrder {
+        ShutDown,     // 19 keys, also the delete of a player's details
+        OptionsOpen,  // 19 keys, currentplayer last (opening the options window, its OK)
+        NameEntry,    // 19 keys, currentplayer just before the jackpot meters
+        OptionsClose, // 18 keys, no currentplayer
+    };
+
+    Modbrackmoor(SettingsStore& store, DisplayMode& display);
+
+    // The section of a slot: "player" and its number.
+    static QString sectionOf(const std::string& slot);
+
+    // The 19 reads in their order. A missing key, or one that does not convert to the
+    // variable's width, leaves that variable as it was; currentplayer is always
+    // replaced (by "" when missing).
+    void load();
+    // Writes the slot in use to the section of `playerslot`, then flushes the store.
+    void save(SaveOrder order);
+
+    void setresolution(double width, double height);
+    void resetresolution();
+
+    // Module variables outside the record.
+    int16_t flashphase = 0;   // blink phase of the winning-line display
+    int32_t jackpotprize = 0; // prize of the jackpot feature being shown
+
+private:
+    SettingsStore& m_store;
+    DisplayMode& m_display;
+};

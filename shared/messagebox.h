@@ -1,0 +1,57 @@
+// Modal message boxes. Every box of the game is titled "Slots_Brackmoor" unless a
+// caller names another title; a carriage return in the text starts a new line.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <deque>
+
+class QWidget;
+
+enum class BoxIcon { None, Information, Exclamation, Critical, Question };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxAnswer { Ok, Yes, No };
+
+struct MessageBoxRequest {
+    QString text;
+    BoxButtons buttons = BoxButtons::Ok;
+    BoxIcon icon = BoxIcon::None;
+    bool defaultNo = false;
+    QString title = QStringLiteral("Slots_Brackmoor");
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Blocks until the player answers; ticks keep running meanwhile.
+    virtual BoxAnswer show(const MessageBoxRequest& request) = 0;
+};
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    BoxAnswer show(const MessageBoxRequest& request) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// Tests' answerer: records every box and gives the scripted answers in turn (Ok, or
+// the default button when the script has run out).
+class ScriptedMessageBoxes final : public MessageBoxes {
+public:
+    BoxAnswer show(const MessageBoxRequest& request) override;
+
+    void push(BoxAnswer answer) { m_answers.push_back(answer); }
+    const QVector<MessageBoxRequest>& shown() const { return m_shown; }
+    void clear() { m_shown.clear(); }
+
+private:
+    std::deque<BoxAnswer> m_answers;
+    QVector<MessageBoxRequest> m_shown;
+};
+
+// A carriage return alone starts a new line on screen.
+QString boxText(const QString& text);

@@ -1,0 +1,24 @@
+// Everything the game takes from the platform, in one bundle. The program wires the
+// real services; tests wire fakes (a virtual clock, a recording sound output,
+// scripted random draws and answers, an in-memory store).
+#pragma once
+
+#include <functional>
+
+class Clock;
+class SettingsStore;
+class SoundOutput;
+class RandomSource;
+class MessageBoxes;
+class DisplayMode;
+
+struct Platform {
+    Clock& clock;
+    SettingsStore& settings;
+    SoundOutput& sound;
+    RandomSource& random;
+    MessageBoxes& boxes;
+    DisplayMode& display;
+    // Ends the program at once (the close procedure's last step). Tests record it.
+    std::function<void()> endProgram;
+};

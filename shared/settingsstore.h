@@ -1,0 +1,75 @@
+// The per-user settings store: text values addressed by application, section and
+// key. A missing key reads as the empty text.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class QSettings;
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual QString read(const QString& application, const QString& section,
+                         const QString& key) = 0;
+    // False when the store refused the write; the stored value is then as it was.
+    virtual bool write(const QString& application, const QString& section, const QString& key,
+                       const QString& value) = 0;
+    // Puts what was written on disk. Called at the end of every save, so a crash or a
+    // killed session never loses a completed save.
+    virtual void flush() = 0;
+};
+
+// One INI file per application in the user's configuration folder:
+// $XDG_CONFIG_HOME/Slots_Brackmoor/<application>.ini (~/.config when unset).
+class IniSettingsStore final : public SettingsStore {
+public:
+    IniSettingsStore();
+    ~IniSettingsStore() override;
+
+    QString read(const QString& application, const QString& section,
+                 const QString& key) override;
+    bool write(const QString& application, const QString& section, const QString& key,
+               const QString& value) override;
+    void flush() override;
+
+    // Where an application's file lives.
+    static QString filePath(const QString& application);
+
+private:
+    QSettings& settingsFor(const QString& application);
+    QMap<QString, std::shared_ptr<QSettings>> m_files;
+};
+
+class MemorySettingsStore final : public SettingsStore {
+public:
+    struct Write {
+        QString application, section, key, value;
+    };
+
+    QString read(const QString& application, const QString& section,
+                 const QString& key) override;
+    bool write(const QString& application, const QString& section, const QString& key,
+               const QString& value) override;
+    void flush() override { ++m_flushes; }
+
+    // Seeds a value without logging it as a write of the game's.
+    void set(const QString& application, const QString& section, const QString& key,
+             const QString& value);
+    bool contains(const QString& application, const QString& section, const QString& key) const;
+
+    const QVector<Write>& writes() const { return m_writes; }
+    void clearWrites() { m_writes.clear(); }
+    int flushes() const { return m_flushes; }
+
+private:
+    static QString address(const QString& application, const QString& section,
+                           const QString& key);
+    QMap<QString, QString> m_values;
+    QVector<Write> m_writes;
+    int m_flushes = 0;
+};

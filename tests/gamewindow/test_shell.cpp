@@ -1,0 +1,407 @@
+// The game's shell: start-up, the player slot in the settings store, shut-down, the
+// sound bank and the display mode, driven through the window's own procedures.
+#include "../support/gamefixture.h"
+
+#include "shared/credit.h"
+
+#include <QtTest>
+
+namespace {
+
+const QStringList slotKeysShutDownOrder = {
+    "sizescreen", "howmanyspins", "soundonoff", "machinepay", "winroll", "reelspeed",
+    "amountinvested", "wager", "total", "bank", "games", "currentplayer",
+    "grandwon", "majorwon", "minorwon", "jackpotbank", "grand", "major", "minor"};
+
+QStringList keysWritten(const MemorySettingsStore& store) {
+    QStringList keys;
+    for (const auto& w : store.writes())
+        keys << w.key;
+    return keys;
+}
+
+QStringList runningTimers(const brackmoor& w) {
+    QStringList on;
+    const std::pair<const char*, GameTimer*> timers[] = {
+        {"tmrshowbuttons", w.tmrshowbuttons.get()}, {"tmrtick", w.tmrtick.get()},
+        {"tmrautospin", w.tmrautospin.get()}, {"Timerwincounter", w.Timerwincounter.get()},
+        {"Timerrespin", w.Timerrespin.get()}, {"Timer4", w.Timer4.get()},
+        {"tmrfrees", w.tmrfrees.get()}, {"tmrshowjackpot", w.tmrshowjackpot.get()},
+        {"tmrdecidejackpot", w.tmrdecidejackpot.get()}, {"tmrbell", w.tmrbell.get()},
+        {"Timerscatters", w.Timerscatters.get()}, {"tmrlineflash", w.tmrlineflash.get()}};
+    for (const auto& [name, timer] : timers)
+        if (timer->isEnabled())
+            on << name;
+    return on;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartEverWithAFreshSlot();
+    void hintShowsOnlyOnce();
+    void storedSlotLoadsAndStartUpCorrectsItsSettings();
+    void badKeysSpoilOnlyThemselves();
+    void everyWidthRoundTripsThroughTheStore();
+    void saveOrdersWriteTheirKeySets_data();
+    void saveOrdersWriteTheirKeySets();
+    void jackpotMetersOfTwoSlotsAreIndependent();
+    void displayModeAtStartUp_data();
+    void displayModeAtStartUp();
+    void shutDownRunsOnceFromEitherExit();
+    void closeSettlesOpenStakesIntoTheCredit();
+    void soundBankGuardsEveryClipButTheShutDownClick();
+    void buttonRestorerUndoesPressedLooks();
+};
+
+void TestShell::firstStartEverWithAFreshSlot() {
+    GameFixture f;
+    f.settings = MemorySettingsStore(); // nothing stored at all: not even the hint flag
+    brackmoor& w = f.start();
+
+    QCOMPARE(f.boxes.shown().size(), 1);
+    const MessageBoxRequest& hint = f.boxes.shown().first();
+    QCOMPARE(hint.text, QString(" You may play this game in FULL SCREEN mode\r"
+                                " by clicking the button marked OPTIONS \r"
+                                " then selecting the button marked 'LARGE SIZE' "));
+    QCOMPARE(hint.title, QString("Slots_Brackmoor"));
+    QCOMPARE(hint.icon, BoxIcon::Information);
+
+    QCOMPARE(w.windowTitle(), QString("Current Player       "));
+    QCOMPARE(w.panelbank->caption(), QString("0"));
+    QCOMPARE(w.Lblcredit->caption(), QString("$ 0"));
+    QCOMPARE(w.lbllines->caption(), QString("25"));
+    QCOMPARE(w.lblbet->caption(), QString("1"));
+    for (Label* jackpot : {w.lblgrand, w.lblmajor, w.lblminor})
+        QCOMPARE(jackpot->caption(), QString("$ 0"));
+    QCOMPARE(f.mod->machinepay, int16_t(4));
+    QCOMPARE(f.mod->reelspeed, int16_t(1));
+    QCOMPARE(f.mod->soundonoff, int16_t(0));
+    QCOMPARE(w.linesplayed, int16_t(25));
+    QCOMPARE(w.coinsperline, int16_t(1));
+    QCOMPARE(w.betlevel, int16_t(1));
+    QVERIFY(f.sound.requests().isEmpty()); // a fresh slot is silent
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QVERIFY(!f.display.isGameMode());
+    QCOMPARE(runningTimers(w), QStringList({"tmrshowbuttons"}));
+    QVERIFY(w.KeyPreview);
+
+    for (int n = 1; n <= 25; ++n)
+        QCOMPARE(w.lin[n]->picture().key(), QString("linepics/%1").arg(n));
+    QCOMPARE(w.lin[26]->picture().key(), QString("linepics/1"));
+    for (int n = 1; n <= 26; ++n) {
+        QVERIFY(!isOwnEnabled(w.lin[n]));
+        QVERIFY(!w.lin[n]->isHidden());
+    }
+    for (int c = 1; c <= 15; ++c) {
+        QVERIFY(w.flasher[c]->isHidden());
+        QCOMPARE(w.flasher[c]->picture().key(), QString("ImageList2/19"));
+    }
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             w.pandouble, w.jackpotframe, w.menupic, w.pannomoney, w.takewin, w.Btnreturn2game,
+             w.ctlfrees1, w.ctrlfreesleft1, w.freespinscompleted1, w.spinsleft, w.btnstartall})
+        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    QVERIFY(!w.doublebutton->isHidden());
+    QVERIFY(!isOwnEnabled(w.doublebutton));
+    QCOMPARE(w.size(), QSize(800, 600));
+    QCOMPARE(w.canvas->scale(), 1.0);
+}
+
+void TestShell::hintShowsOnlyOnce() {
+    GameFixture f;
+    f.settings = MemorySettingsStore();
+    f.start();
+    QCOMPARE(f.boxes.shown().size(), 1);
+    f.window->Form_QueryUnload();
+    f.boxes.clear();
+    f.start(); // the next run of the program
+    QVERIFY(f.boxes.shown().isEmpty());
+}
+
+void TestShell::storedSlotLoadsAndStartUpCorrectsItsSettings() {
+    GameFixture f;
+    f.store("currentplayer", "Anne Bonny");
+    f.store("bank", "1250");
+    f.store("machinepay", "0");
+    f.store("reelspeed", "-3");
+    f.store("soundonoff", "-1");
+    f.store("grand", "2000000", "allslot");
+    f.store("major", "200001", "allslot");
+    f.store("minor", "2005", "allslot");
+    brackmoor& w = f.start();
+    QCOMPARE(w.windowTitle(), QString("Current Player       Anne Bonny")); // not upper-cased
+    QCOMPARE(w.panelbank->caption(), QString("1250"));
+    QCOMPARE(w.Lblcredit->caption(), QString("$ 12.5"));
+    QCOMPARE(w.lblgrand->caption(), QString("$ 20000"));
+    QCOMPARE(w.lblmajor->caption(), QString("$ 2000.01"));
+    QCOMPARE(w.lblminor->caption(), QString("$ 20.05"));
+    QCOMPARE(f.mod->machinepay, int16_t(4));
+    QCOMPARE(f.mod->reelspeed, int16_t(1));
+    // Sound on: the start-up sound plays.
+    QCOMPARE(f.sound.clips(), QVector<int>({int(Clip::winsound3)}));
+}
+
+void TestShell::badKeysSpoilOnlyThemselves() {
+    GameFixture f;
+    f.store("bank", "12.50");
+    f.store("games", "");
+    f.store("wager", "abc");
+    f.store("total", "2147483648");
+    f.store("howmanyspins", "40000"); // does not fit 16 bits
+    f.store("winroll", " 1");
+    f.store("reelspeed", "8");
+    f.store("amountinvested", "-5000");
+    f.store("jackpotbank", "77");
+    f.store("major", "1,2", "allslot");
+    f.store("minor", "2000", "allslot");
+    f.start();
+    const Modbrackmoor& m = *f.mod;
+    QCOMPARE(m.bank, 0);
+    QCOMPARE(m.games, 0);
+    QCOMPARE(m.wager, 0);
+    QCOMPARE(m.total, 0);
+    QCOMPARE(m.howmanyspins, int16_t(0));
+    QCOMPARE(m.winroll, int16_t(0));
+    QCOMPARE(m.major, 0);
+    QCOMPARE(m.reelspeed, int16_t(8));
+    QCOMPARE(m.amountinvested, -5000);
+    QCOMPARE(m.jackpotbank, 77);
+    QCOMPARE(m.minor, 2000);
+    QCOMPARE(m.currentplayer, std::string());
+
+    // A load over a slot in use keeps what a bad key would have replaced.
+    f.mod->bank = 900;
+    f.mod->currentplayer = "Old";
+    f.mod->load();
+    QCOMPARE(f.mod->bank, 900);
+    QCOMPARE(f.mod->currentplayer, std::string()); // the name is always replaced
+}
+
+void TestShell::everyWidthRoundTripsThroughTheStore() {
+    GameFixture f;
+    f.create();
+    Modbrackmoor& m = *f.mod;
+    m.sizescreen = -32768;
+    m.howmanyspins = 32767;
+    m.soundonoff = -1;
+    m.machinepay = 2;
+    m.winroll = 1;
+    m.reelspeed = 10;
+    m.amountinvested = 2147483647;
+    m.wager = -2147483647 - 1;
+    m.total = -1;
+    m.bank = 123456789;
+    m.games = 42;
+    m.currentplayer = "Ünïcode Kid";
+    m.grandwon = -1;
+    m.majorwon = 3;
+    m.minorwon = 32767;
+    m.jackpotbank = 2000000;
+    m.grand = 2147483647;
+    m.major = 200000;
+    m.minor = -2147483647 - 1;
+    m.save(Modbrackmoor::SaveOrder::ShutDown);
+    QCOMPARE(f.settings.flushes(), 1);
+
+    Modbrackmoor copy(f.settings, f.display);
+    copy.load();
+    const PlayerSlot& a = m;
+    const PlayerSlot& b = copy;
+    QCOMPARE(b.sizescreen, a.sizescreen);
+    QCOMPARE(b.howmanyspins, a.howmanyspins);
+    QCOMPARE(b.soundonoff, a.soundonoff);
+    QCOMPARE(b.machinepay, a.machinepay);
+    QCOMPARE(b.winroll, a.winroll);
+    QCOMPARE(b.reelspeed, a.reelspeed);
+    QCOMPARE(b.amountinvested, a.amountinvested);
+    QCOMPARE(b.wager, a.wager);
+    QCOMPARE(b.total, a.total);
+    QCOMPARE(b.bank, a.bank);
+    QCOMPARE(b.games, a.games);
+    QCOMPARE(b.currentplayer, a.currentplayer);
+    QCOMPARE(b.grandwon, a.grandwon);
+    QCOMPARE(b.majorwon, a.majorwon);
+    QCOMPARE(b.minorwon, a.minorwon);
+    QCOMPARE(b.jackpotbank, a.jackpotbank);
+    QCOMPARE(b.grand, a.grand);
+    QCOMPARE(b.major, a.major);
+    QCOMPARE(b.minor, a.minor);
+    QCOMPARE(f.stored("soundonoff"), QString("-1"));
+    QCOMPARE(f.stored("wager"), QString("-2147483648"));
+}
+
+void TestShell::saveOrdersWriteTheirKeySets_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("keys");
+    QStringList withoutName = slotKeysShutDownOrder;
+    withoutName.removeAll("currentplayer");
+    QStringList nameEntry = withoutName;
+    nameEntry.insert(nameEntry.indexOf("grand"), "currentplayer");
+    QTest::newRow("shut-down") << int(Modbrackmoor::SaveOrder::ShutDown) << slotKeysShutDownOrder;
+    QTest::newRow("options open") << int(Modbrackmoor::SaveOrder::OptionsOpen)
+                                  << (withoutName + QStringList{"currentplayer"});
+    QTest::newRow("name entry") << int(Modbrackmoor::SaveOrder::NameEntry) << nameEntry;
+    QTest::newRow("options close") << int(Modbrackmoor::SaveOrder::OptionsClose) << withoutName;
+}
+
+void TestShell::saveOrdersWriteTheirKeySets() {
+    QFETCH(int, order);
+    QFETCH(QStringList, keys);
+    GameFixture f;
+    f.create();
+    f.mod->playerslot = "4";
+    f.mod->save(Modbrackmoor::SaveOrder(order));
+    QCOMPARE(keysWritten(f.settings), keys);
+    for (const auto& write : f.settings.writes()) {
+        QCOMPARE(write.section, QString("player4"));
+        const bool meter = write.key == "grand" || write.key == "major" || write.key == "minor";
+        QCOMPARE(write.application, QString(meter ? "allslot" : "brackmoor"));
+    }
+    // A vacant slot saves its name as "".
+    if (keys.contains("currentplayer"))
+        QCOMPARE(f.settings.read("brackmoor", "player4", "currentplayer"), QString(""));
+    QVERIFY(f.settings.contains("brackmoor", "player4", "bank"));
+}
+
+void TestShell::jackpotMetersOfTwoSlotsAreIndependent() {
+    GameFixture f;
+    f.store("grand", "2000123", "allslot", "player1");
+    f.create();
+    f.mod->playerslot = "2";
+    f.mod->grand = 5;
+    f.mod->save(Modbrackmoor::SaveOrder::ShutDown);
+    QCOMPARE(f.stored("grand", "allslot", "player1"), QString("2000123"));
+    QCOMPARE(f.stored("grand", "allslot", "player2"), QString("5"));
+    for (const auto& write : f.settings.writes())
+        QCOMPARE(write.section, QString("player2"));
+}
+
+void TestShell::displayModeAtStartUp_data() {
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<QString>("sizescreen");
+    QTest::addColumn<bool>("gameMode");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("800 on a large desktop") << QSize(1024, 768) << "800" << true << true;
+    QTest::newRow("800 on an 800x600 desktop") << QSize(800, 600) << "800" << true << false;
+    QTest::newRow("desktop mode chosen") << QSize(1280, 1024) << "600" << false << true;
+    QTest::newRow("no choice") << QSize(1280, 1024) << "0" << false << true;
+    QTest::newRow("exactly 800 wide") << QSize(800, 1024) << "0" << false << false;
+    QTest::newRow("exactly 600 high") << QSize(1024, 600) << "800" << true << false;
+}
+
+void TestShell::displayModeAtStartUp() {
+    QFETCH(QSize, desktop);
+    QFETCH(QString, sizescreen);
+    QFETCH(bool, gameMode);
+    QFETCH(bool, moved);
+    GameFixture f(desktop);
+    f.store("sizescreen", sizescreen);
+    brackmoor& w = f.create();
+    w.move(40, 30);
+    w.Form_Load();
+    QCOMPARE(f.display.isGameMode(), gameMode);
+    QCOMPARE(f.display.screenSize(), gameMode ? QSize(800, 600) : desktop);
+    QCOMPARE(w.pos() == QPoint(0, 0), moved);
+    // Shut-down always gives the desktop its mode back.
+    w.Form_QueryUnload();
+    QVERIFY(!f.display.isGameMode());
+}
+
+void TestShell::shutDownRunsOnceFromEitherExit() {
+    for (const bool fromMenu : {true, false}) {
+        GameFixture f;
+        f.store("bank", "7000");
+        f.store("currentplayer", "Jack");
+        brackmoor& w = f.start();
+        f.mod->setresolution(800, 600);
+        w.tmrlineflash->setEnabled(true);
+        w.Timerwincounter->setEnabled(true);
+        w.tmrautospin->setEnabled(true);
+        f.settings.clearWrites();
+        f.sound.clear();
+        if (fromMenu)
+            w.xit_Click();
+        else
+            w.close();
+        w.close(); // a second request changes nothing
+        w.Form_QueryUnload();
+
+        QCOMPARE(keysWritten(f.settings), slotKeysShutDownOrder);
+        QCOMPARE(f.stored("bank"), QString("7000"));
+        QCOMPARE(f.stored("currentplayer"), QString("Jack"));
+        // The click sounds even with sound off, once.
+        QCOMPARE(f.sound.clips(), QVector<int>({int(Clip::clicksound)}));
+        QVERIFY(!f.display.isGameMode());
+        QVERIFY(runningTimers(w).isEmpty());
+        QCOMPARE(f.programEnds, 1);
+        QVERIFY(w.hasClosed());
+    }
+}
+
+void TestShell::closeSettlesOpenStakesIntoTheCredit() {
+    GameFixture f;
+    f.store("bank", "1000");
+    brackmoor& w = f.start();
+    int32_t& bank = f.mod->bank;
+    // An open gamble: the stake left the credit at the gamble's entry.
+    w.atrisk = 400;
+    bank -= 400;
+    w.pandouble->show();
+    // A free-spin total not yet taken.
+    w.freespinson = -1;
+    w.freespinwin = 250;
+    w.Form_QueryUnload();
+    QCOMPARE(f.stored("bank"), QString("1250"));
+    QCOMPARE(w.atrisk, 0);
+    QCOMPARE(w.freespinwin, 0);
+}
+
+void TestShell::soundBankGuardsEveryClipButTheShutDownClick() {
+    GameFixture f;
+    brackmoor& w = f.start();
+    SoundBank& bank = w.sounds;
+    QCOMPARE(int(SoundBank::clips().size()), 32);
+    for (Clip clip : SoundBank::clips())
+        QVERIFY2(!bank.buffer(clip).isEmpty(), qPrintable(QString::number(int(clip))));
+
+    f.sound.clear();
+    f.mod->soundonoff = 0;
+    bank.play(Clip::spinsound);
+    bank.playLooped(Clip::freespinmusic);
+    QVERIFY(f.sound.requests().isEmpty());
+    bank.stop(); // a stop does not ask about the setting
+    bank.playAlways(Clip::clicksound);
+    f.mod->soundonoff = 1; // only -1 means on
+    bank.play(Clip::spinsound);
+    f.mod->soundonoff = -1;
+    bank.playLooped(Clip::freespinmusic);
+    bank.play(Clip::reelstopsound);
+    const QVector<RecordingSoundOutput::Request> expected = {
+        {0, false}, {int(Clip::clicksound), false}, {int(Clip::freespinmusic), true},
+        {int(Clip::reelstopsound), false}};
+    QCOMPARE(f.sound.requests(), expected);
+    QCOMPARE(SoundBank::steptone(6), Clip::steptone6);
+    QCOMPARE(SoundBank::scattersound(4), Clip::scattersound4);
+    QCOMPARE(SoundBank::winsound(11), Clip::winsound11);
+}
+
+void TestShell::buttonRestorerUndoesPressedLooks() {
+    GameFixture f;
+    brackmoor& w = f.start();
+    for (PictureButton* b : {w.btnspin, w.autoplayon, w.doublebutton, w.btnoptions, w.coinsin})
+        b->hide();
+    w.btnbet->setEnabled(false);
+    w.doublebutton->setEnabled(false);
+    f.clock.advance(200);
+    for (PictureButton* b : {w.btnspin, w.autoplayon, w.doublebutton, w.btnoptions})
+        QVERIFY(!b->isHidden());
+    QVERIFY(w.coinsin->isHidden()); // not the restorer's
+    QVERIFY(isOwnEnabled(w.btnbet));
+    QVERIFY(!isOwnEnabled(w.doublebutton)); // shown, not enabled
+}
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

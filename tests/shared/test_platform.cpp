@@ -1,0 +1,381 @@
+// The platform layer's rules: timers on the virtual clock, checked arithmetic, random
+// draws, the credit display, the settings stores and wave decoding.
+#include "shared/checked.h"
+#include "shared/clock.h"
+#include "shared/credit.h"
+#include "shared/random.h"
+#include "shared/settingsstore.h"
+#include "shared/wave.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timerTicksOnlyWhenThreadIsFree();
+    void switchingOnRestartsOnlyAStoppedTimer();
+    void changingIntervalRestartsCountdown();
+    void tickDueDuringPauseComesOnceLate();
+    void yieldRunsEachDueTickOnceAndNeverReentersATick();
+    void postedInputRunsAtTheNextYield();
+    void checkedArithmeticLeavesTargetOnFailure();
+    void parsing_data();
+    void parsing();
+    void drawsAreFloorPlusOne();
+    void scriptedDrawsReplayInOrder();
+    void dollarForm_data();
+    void dollarForm();
+    void memoryStoreLogsWritesAndReadsMissingAsEmpty();
+    void iniStoreRoundTripsAndSurvivesGarbage();
+    void decodesEightAndSixteenBitWaves();
+    void rejectsWhatIsNotPcm();
+};
+
+void TestPlatform::timerTicksOnlyWhenThreadIsFree() {
+    VirtualClock clock;
+    int ticks = 0;
+    auto timer = clock.createTimer(100, [&] { ++ticks; });
+    clock.advance(500);
+    QCOMPARE(ticks, 0); // off at creation
+    timer->setEnabled(true);
+    clock.advance(99);
+    QCOMPARE(ticks, 0);
+    clock.advance(1);
+    QCOMPARE(ticks, 1);
+    clock.advance(300);
+    QCOMPARE(ticks, 4);
+    clock.pause(1000); // a blocking pause delivers nothing
+    QCOMPARE(ticks, 4);
+    timer->setEnabled(false);
+    clock.advance(1000);
+    QCOMPARE(ticks, 4);
+}
+
+void TestPlatform::switchingOnRestartsOnlyAStoppedTimer() {
+    VirtualClock clock;
+    QVector<qint64> at;
+    auto timer = clock.createTimer(100, [&] { at.push_back(clock.now()); });
+    timer->setEnabled(true);
+    clock.advance(60);
+    timer->setEnabled(true); // already on: the countdown stands
+    clock.advance(40);
+    QCOMPARE(at, QVector<qint64>({100}));
+    clock.advance(70);
+    timer->setEnabled(false); // off, then on: a full interval again
+    timer->setEnabled(true);
+    clock.advance(99);
+    QCOMPARE(at, QVector<qint64>({100}));
+    clock.advance(1);
+    QCOMPARE(at, QVector<qint64>({100, 270}));
+}
+
+void TestPlatform::changingIntervalRestartsCountdown() {
+    VirtualClock clock;
+    QVector<qint64> at;
+    auto timer = clock.createTimer(100, [&] { at.push_back(clock.now()); });
+    timer->setEnabled(true);
+    clock.advance(80);
+    timer->setInterval(300);
+    QCOMPARE(timer->interval(), 300);
+    clock.advance(299);
+    QVERIFY(at.isEmpty());
+    clock.advance(1);
+    QCOMPARE(at, QVector<qint64>({380}));
+    // A stopped timer takes the new interval without starting.
+    timer->setEnabled(false);
+    timer->setInterval(50);
+    clock.advance(500);
+    QCOMPARE(at.size(), 1);
+}
+
+void TestPlatform::tickDueDuringPauseComesOnceLate() {
+    VirtualClock clock;
+    QVector<qint64> at;
+    auto fast = clock.createTimer(50, [&] { at.push_back(clock.now()); });
+    int busy = 0;
+    auto blocker = clock.createTimer(100, [&] {
+        if (busy++ == 0)
+            clock.pause(1000); // the thread is busy for a second inside this tick
+    });
+    fast->setEnabled(true);
+    blocker->setEnabled(true);
+    clock.advance(100);
+    // The 50 ms tick came at 50 and 100; then the blocker ran until 1100: the ticks
+    // due meanwhile collapse into one, delivered late, and the rhythm restarts from it.
+    QCOMPARE(busy, 1);
+    clock.advance(1);
+    QCOMPARE(at, QVector<qint64>({50, 100, 1100}));
+    QCOMPARE(busy, 2); // the blocker itself fell due during its pause: once, late
+    QVERIFY(clock.now() >= 1100);
+}
+
+void TestPlatform::yieldRunsEachDueTickOnceAndNeverReentersATick() {
+    VirtualClock clock;
+    int outer = 0, other = 0;
+    std::unique_ptr<GameTimer> a, b;
+    a = clock.createTimer(100, [&] {
+        ++outer;
+        clock.pause(500);
+        clock.yield(); // a's own tick is due again but must not re-enter
+        clock.yield();
+    });
+    b = clock.createTimer(100, [&] { ++other; });
+    a->setEnabled(true);
+    b->setEnabled(true);
+    clock.advance(100);
+    QCOMPARE(outer, 1);
+    QCOMPARE(other, 1); // b ran once inside a's first yield, not again in the second
+    clock.yield();      // the thread yields at 600 with a due again: it ticks once
+    QCOMPARE(outer, 2);
+}
+
+void TestPlatform::postedInputRunsAtTheNextYield() {
+    VirtualClock clock;
+    QStringList order;
+    auto timer = clock.createTimer(100, [&] { order << "tick"; });
+    timer->setEnabled(true);
+    clock.post([&] { order << "click"; });
+    QVERIFY(order.isEmpty());
+    clock.pause(100);
+    clock.yield();
+    QCOMPARE(order, QStringList({"click", "tick"}));
+}
+
+void TestPlatform::checkedArithmeticLeavesTargetOnFailure() {
+    int16_t counter = 32766;
+    QVERIFY(checked::add(counter, 1));
+    QCOMPARE(counter, int16_t(32767));
+    QVERIFY(!checked::add(counter, 1));
+    QCOMPARE(counter, int16_t(32767));
+    int16_t low = -32768;
+    QVERIFY(!checked::subtract(low, 1));
+    QCOMPARE(low, int16_t(-32768));
+
+    int32_t bank = 2147483000;
+    QVERIFY(!checked::add(bank, 5000));
+    QCOMPARE(bank, 2147483000);
+    QVERIFY(checked::add(bank, 647));
+    QCOMPARE(bank, 2147483647);
+    int32_t debt = -2147483647;
+    QVERIFY(checked::subtract(debt, 1));
+    QVERIFY(!checked::subtract(debt, 1));
+    QCOMPARE(debt, int32_t(-2147483647 - 1));
+
+    int16_t product = 7;
+    QVERIFY(!checked::assign(product, 20LL * 2000));
+    QCOMPARE(product, int16_t(7));
+}
+
+void TestPlatform::parsing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<bool>("fits32");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("zero") << "0" << true << true << qint64(0);
+    QTest::newRow("negative") << "-250" << true << true << qint64(-250);
+    QTest::newRow("int16 max") << "32767" << true << true << qint64(32767);
+    QTest::newRow("int16 min") << "-32768" << true << true << qint64(-32768);
+    QTest::newRow("above int16") << "32768" << false << true << qint64(32768);
+    QTest::newRow("int32 max") << "2147483647" << false << true << qint64(2147483647);
+    QTest::newRow("int32 min") << "-2147483648" << false << true << qint64(-2147483648LL);
+    QTest::newRow("above int32") << "2147483648" << false << false << qint64(0);
+    QTest::newRow("huge") << "99999999999999999999999" << false << false << qint64(0);
+    QTest::newRow("empty") << "" << false << false << qint64(0);
+    QTest::newRow("minus alone") << "-" << false << false << qint64(0);
+    QTest::newRow("blank inside") << "1 2" << false << false << qint64(0);
+    QTest::newRow("leading blank") << " 12" << false << false << qint64(0);
+    QTest::newRow("fraction") << "12.5" << false << false << qint64(0);
+    QTest::newRow("plus sign") << "+5" << false << false << qint64(0);
+    QTest::newRow("word") << "abc" << false << false << qint64(0);
+    QTest::newRow("hex") << "0x10" << false << false << qint64(0);
+}
+
+void TestPlatform::parsing() {
+    QFETCH(QString, text);
+    QFETCH(bool, fits16);
+    QFETCH(bool, fits32);
+    QFETCH(qint64, value);
+    const std::string s = text.toStdString();
+    int16_t narrow = 99;
+    int32_t wide = 99;
+    QCOMPARE(checked::parse(s, narrow), fits16);
+    QCOMPARE(checked::parse(s, wide), fits32);
+    QCOMPARE(qint64(narrow), fits16 ? value : 99);
+    QCOMPARE(qint64(wide), fits32 ? value : 99);
+}
+
+namespace {
+struct FixedUniform : RandomSource {
+    double u = 0;
+    int draw(int n) override { return drawFromUniform(n, u); }
+};
+} // namespace
+
+void TestPlatform::drawsAreFloorPlusOne() {
+    FixedUniform source;
+    const struct {
+        double u;
+        int n;
+        int expected;
+    } cases[] = {{0.0, 22, 1}, {0.04545, 22, 1}, {0.04546, 22, 2}, {0.5, 2, 2},
+                 {0.4999, 2, 1}, {0.999999999999, 22, 22}, {1.0, 22, 22}, {0.3, 1, 1}};
+    for (const auto& c : cases) {
+        source.u = c.u;
+        QCOMPARE(source.draw(c.n), c.expected);
+    }
+    // The seeded generator stays within range over many draws and reaches both ends.
+    SeededRandom seeded(12345);
+    int low = 0, high = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int d = seeded.draw(16);
+        QVERIFY(d >= 1 && d <= 16);
+        low += d == 1;
+        high += d == 16;
+    }
+    QVERIFY(low > 0 && high > 0);
+}
+
+void TestPlatform::scriptedDrawsReplayInOrder() {
+    ScriptedRandom scripted{5, 30, 2};
+    QCOMPARE(scripted.draw(22), 5);
+    QCOMPARE(scripted.draw(22), 22); // clamped to its range
+    QCOMPARE(scripted.draw(4), 2);
+    QVERIFY(!scripted.exhausted());
+    QCOMPARE(scripted.draw(16), 1);
+    QVERIFY(scripted.exhausted());
+    QCOMPARE(scripted.ranges(), (std::vector<int>{22, 22, 4, 16}));
+}
+
+void TestPlatform::dollarForm_data() {
+    QTest::addColumn<int>("credits");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero") << 0 << "$ 0";
+    QTest::newRow("12.5") << 1250 << "$ 12.5";
+    QTest::newRow("grand floor") << 2000000 << "$ 20000";
+    QTest::newRow("five cents") << 5 << "$ 0.05";
+    QTest::newRow("one cent") << 1 << "$ 0.01";
+    QTest::newRow("0.75") << 75 << "$ 0.75";
+    QTest::newRow("12.34") << 1234 << "$ 12.34";
+    QTest::newRow("negative") << -250 << "$ -2.5";
+    QTest::newRow("negative cents") << -5 << "$ -0.05";
+    QTest::newRow("int32 max") << 2147483647 << "$ 21474836.47";
+    QTest::newRow("int32 min") << (-2147483647 - 1) << "$ -21474836.48";
+}
+
+void TestPlatform::dollarForm() {
+    QFETCH(int, credits);
+    QFETCH(QString, shown);
+    QCOMPARE(::dollarForm(credits), shown);
+}
+
+void TestPlatform::memoryStoreLogsWritesAndReadsMissingAsEmpty() {
+    MemorySettingsStore store;
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString());
+    store.write("brackmoor", "player1", "bank", "5000");
+    store.write("allslot", "player1", "bank", "7");
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("5000"));
+    QCOMPARE(store.read("allslot", "player1", "bank"), QString("7"));
+    QCOMPARE(store.read("brackmoor", "player2", "bank"), QString());
+    QCOMPARE(store.writes().size(), 2);
+    QCOMPARE(store.writes()[1].application, QString("allslot"));
+}
+
+void TestPlatform::iniStoreRoundTripsAndSurvivesGarbage() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    {
+        IniSettingsStore store;
+        QVERIFY(store.write("brackmoor", "player1", "bank", "-2147483648"));
+        QVERIFY(store.write("brackmoor", "player1", "currentplayer", "Anne, Bonny =;#"));
+        QVERIFY(store.write("allslot", "player1", "grand", "2000000"));
+        store.flush();
+        QVERIFY(IniSettingsStore::filePath("brackmoor").startsWith(dir.path()));
+        QVERIFY(QFile::exists(IniSettingsStore::filePath("allslot")));
+    }
+    {
+        // A file edited by hand: a list, blanks and a missing section.
+        QFile file(IniSettingsStore::filePath("brackmoor"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[player2]\nbank=1,2\ngames= 12 \nwager=abc\n");
+    }
+    IniSettingsStore store;
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("-2147483648"));
+    QCOMPARE(store.read("brackmoor", "player1", "currentplayer"), QString("Anne, Bonny =;#"));
+    QCOMPARE(store.read("allslot", "player1", "grand"), QString("2000000"));
+    QCOMPARE(store.read("allslot", "player1", "bank"), QString());
+    QCOMPARE(store.read("brackmoor", "player3", "bank"), QString());
+    int32_t bank = 42;
+    QVERIFY(!checked::parse(store.read("brackmoor", "player2", "bank").toStdString(), bank));
+    QCOMPARE(bank, 42);
+}
+
+namespace {
+QByteArray waveImage(int rate, int bits, int channels, const QByteArray& pcm) {
+    QByteArray image;
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            image.append(char((v >> (8 * i)) & 0xff));
+    };
+    const auto u16 = [&](quint16 v) {
+        image.append(char(v & 0xff));
+        image.append(char(v >> 8));
+    };
+    image.append("RIFF");
+    u32(quint32(36 + pcm.size()));
+    image.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * channels * bits / 8));
+    u16(quint16(channels * bits / 8));
+    u16(quint16(bits));
+    image.append("data");
+    u32(quint32(pcm.size()));
+    image.append(pcm);
+    return image;
+}
+} // namespace
+
+void TestPlatform::decodesEightAndSixteenBitWaves() {
+    const QByteArray eight = waveImage(11025, 8, 1, QByteArray("\x80\xff\x00", 3));
+    const auto clip8 = decodeWave(eight);
+    QVERIFY(clip8);
+    QCOMPARE(clip8->sampleRate, 11025);
+    QCOMPARE(clip8->samples, (std::vector<int16_t>{0, 127 * 256, -128 * 256}));
+
+    const QByteArray sixteen = waveImage(44100, 16, 1, QByteArray("\x01\x00\xff\xff\x00\x80", 6));
+    const auto clip16 = decodeWave(sixteen);
+    QVERIFY(clip16);
+    QCOMPARE(clip16->samples, (std::vector<int16_t>{1, -1, -32768}));
+
+    const auto doubled = resampled(*clip8, 22050);
+    QCOMPARE(doubled.size(), std::size_t(6));
+    QCOMPARE(doubled[0], int16_t(0));
+    QCOMPARE(doubled[2], int16_t(127 * 256));
+}
+
+void TestPlatform::rejectsWhatIsNotPcm() {
+    QVERIFY(!decodeWave(QByteArray()));
+    QVERIFY(!decodeWave(QByteArray("RIFF\0\0\0\0WAVE", 12)));
+    QByteArray compressed = waveImage(8000, 8, 1, QByteArray(10, 0));
+    compressed[20] = 2; // ADPCM
+    QVERIFY(!decodeWave(compressed));
+    QByteArray odd = waveImage(8000, 12, 1, QByteArray(10, 0));
+    QVERIFY(!decodeWave(odd));
+    // A data chunk that claims more than there is is read as far as it goes.
+    QByteArray truncated = waveImage(8000, 8, 1, QByteArray(10, '\x80'));
+    truncated.chop(4);
+    const auto clip = decodeWave(truncated);
+    QVERIFY(clip);
+    QCOMPARE(clip->samples.size(), std::size_t(6));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"

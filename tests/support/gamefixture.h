@@ -1,0 +1,64 @@
+// A main window on fake platform services: virtual time, an in-memory store, a
+// recording sound output, scripted random draws and message-box answers, and a
+// desktop of a chosen size. Tests drive it through the game's procedures.
+#pragma once
+
+#include "gamewindow/brackmoor.h"
+#include "gamewindow/modbrackmoor.h"
+#include "shared/clock.h"
+#include "shared/displaymode.h"
+#include "shared/messagebox.h"
+#include "shared/platform.h"
+#include "shared/random.h"
+#include "shared/settingsstore.h"
+#include "shared/soundoutput.h"
+
+#include <QSize>
+
+#include <memory>
+
+struct GameFixture {
+    explicit GameFixture(QSize desktop = QSize(1024, 768))
+        : desktopSize(desktop), display([this] { return desktopSize; }),
+          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; }} {
+        // A run after the first: no full-screen hint unless a test asks for one.
+        settings.set(QStringLiteral("brackmoor"), QStringLiteral("notice"),
+                     QStringLiteral("firststart"), QStringLiteral("-1"));
+    }
+
+    // Builds the window (a fresh one on each call), as the program would at start.
+    brackmoor& create() {
+        window.reset();
+        mod = std::make_unique<Modbrackmoor>(settings, display);
+        window = std::make_unique<brackmoor>(platform, *mod);
+        return *window;
+    }
+
+    brackmoor& start() {
+        create();
+        window->Form_Load();
+        return *window;
+    }
+
+    // A stored value for the first slot's section.
+    void store(const char* key, const QString& value, const char* app = "brackmoor",
+               const char* section = "player1") {
+        settings.set(QLatin1String(app), QLatin1String(section), QLatin1String(key), value);
+    }
+    QString stored(const char* key, const char* app = "brackmoor",
+                   const char* section = "player1") {
+        return settings.read(QLatin1String(app), QLatin1String(section), QLatin1String(key));
+    }
+
+    QSize desktopSize;
+    VirtualClock clock;
+    MemorySettingsStore settings;
+    RecordingSoundOutput sound;
+    ScriptedRandom random;
+    ScriptedMessageBoxes boxes;
+    DisplayMode display;
+    Platform platform;
+    int programEnds = 0;
+    std::unique_ptr<Modbrackmoor> mod;
+    std::unique_ptr<brackmoor> window;
+};

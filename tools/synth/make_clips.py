@@ -73,8 +73,8 @@ def clicksound(rate, seconds, rng):
     n = s.samples(rate, 0.004)
     tick = s.highpass(s.noise(n, rng), rate, 3000)
     at(out, rate, 0, s.multiply(tick, s.envelope(rate, n, attack=0.0002, tau=0.0012, sustain=0.0)), 0.7)
-    at(out, rate, 0, s.partials(rate, 0.05, 1850.0, [(1.0, 1.0, 0.007), (2.31, 0.35, 0.003)]), 0.6)
-    at(out, rate, 0, s.partials(rate, 0.07, 430.0, [(1.0, 1.0, 0.012)]), 0.45)
+    at(out, rate, 0, s.struck(rate, 0.05, 1850.0, [(1.0, 1.0, 0.007), (2.31, 0.35, 0.003)]), 0.6)
+    at(out, rate, 0, s.struck(rate, 0.07, 430.0, [(1.0, 1.0, 0.012)], release=0.03), 0.45)
     return out
 
 
@@ -82,7 +82,7 @@ def menuclicksound(rate, seconds, rng):
     # A wooden "tick-tock": softer than the button click, as befits a menu.
     out = s.silence(rate, seconds)
     for when, freq, gain in ((0.0, 1250.0, 1.0), (0.055, 880.0, 0.7)):
-        tok = s.partials(rate, 0.07, freq, [(1.0, 1.0, 0.014), (1.52, 0.45, 0.008), (2.7, 0.2, 0.004)])
+        tok = s.struck(rate, 0.07, freq, [(1.0, 1.0, 0.014), (1.52, 0.45, 0.008), (2.7, 0.2, 0.004)])
         at(out, rate, when, tok, gain)
         n = s.samples(rate, 0.003)
         tick = s.bandpass(s.noise(n, rng), rate, 3000.0, q=1.2)
@@ -121,7 +121,7 @@ def reelstopsound(rate, seconds, rng):
     # The reel's brake catching: a low thud, the wooden clack of the stop and a metal tick.
     out = s.silence(rate, seconds)
     at(out, rate, 0, s.drum(rate, seconds, 170.0, 62.0, tau=0.03, click=0.0), 0.9)
-    at(out, rate, 0.002, s.partials(rate, 0.06, 540.0, [(1.0, 1.0, 0.012), (2.41, 0.5, 0.006)]), 0.45)
+    at(out, rate, 0.002, s.struck(rate, 0.06, 540.0, [(1.0, 1.0, 0.012), (2.41, 0.5, 0.006)], release=0.025), 0.45)
     n = s.samples(rate, 0.006)
     tick = s.highpass(s.noise(n, rng), rate, 2500)
     at(out, rate, 0, s.multiply(tick, s.envelope(rate, n, attack=0.0002, tau=0.0015, sustain=0.0)), 0.5)
@@ -146,7 +146,7 @@ def spinsound(rate, seconds, rng):
         m = s.samples(rate, 0.012)
         click = s.bandpass(s.noise(m, rng), rate, 2200.0, q=3.0)
         click = s.multiply(click, s.envelope(rate, m, attack=0.0003, tau=0.002, sustain=0.0))
-        pawl = s.partials(rate, 0.02, 1150.0, [(1.0, 1.0, 0.004)])
+        pawl = s.struck(rate, 0.02, 1150.0, [(1.0, 1.0, 0.004)])
         level = 0.35 + 0.65 * min(1.0, t / 0.4)
         at(out, rate, t, click, 0.9 * level)
         at(out, rate, t, pawl, 0.35 * level)

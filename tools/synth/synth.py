@@ -130,6 +130,13 @@ def partials(rate, seconds, freq, spec, phases=None, **pitch):
     return out
 
 
+def struck(rate, seconds, freq, spec, release=0.01):
+    """Partials that speak at once and are let go smoothly at the end, for short knocks
+    and ticks whose tails would otherwise stop dead."""
+    tone = partials(rate, seconds, freq, spec)
+    return multiply(tone, envelope(rate, len(tone), attack=0.0002, release=release))
+
+
 def fm(rate, seconds, freq, ratio, index_env, amp_env, feedback=0.0, **pitch):
     """Two-operator FM: the modulator's depth follows index_env, so brightness can move
     with loudness the way a brass note's does."""

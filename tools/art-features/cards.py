@@ -133,20 +133,23 @@ def reveal_frame(step, steps=15):
     if step == 0:
         return doc
     # The fold runs along x/W + y/H = t and moves towards the bottom-right corner.
-    t = 0.14 + 1.66 * (step - 1) / (steps - 2)
+    t = 0.12 + 1.58 * (step - 1) / (steps - 2)
     a, b = 1.0 / W, 1.0 / H
     c = t
     card = [(0, 0), (W, 0), (W, H), (0, H)]
     uncovered = _clip_poly(card, a, b, c)
     doc.add(poly(uncovered, fill="#ffffff"))
     # The flap: a band of the peeled sheet next to the fold, mirrored over onto the back.
-    band = min(0.2, 0.4 * (2.0 - t))
+    band = min(0.1, 0.25 * (2.0 - t))
     strip = _clip_poly(_clip_poly(card, -a, -b, -(c - band)), a, b, c)
     nn = a * a + b * b
     flap = []
     for x, y in strip:
         d = (a * x + b * y - c) / nn
         flap.append((x - 2 * d * a, y - 2 * d * b))
+    for ea, eb, ec in ((-1, 0, 0), (1, 0, W), (0, -1, 0), (0, 1, H)):
+        if len(flap) >= 3:
+            flap = _clip_poly(flap, ea, eb, ec)
     if len(flap) >= 3:
         # Fold line end points, for the shadow and the gradient across the flap.
         fx0, fy0 = (c / a, 0.0) if c / a <= W else (W, (c - a * W) / b)

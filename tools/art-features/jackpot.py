@@ -156,7 +156,7 @@ def token(look):
 BANNERS = {
     # plate stops, rim stops, text stops, label
     "minor": ([(0, "#1a8a72"), (1, "#04352a")], [(0, "#ffffff"), (0.5, "#b8c0cc"), (1, "#5a626e")],
-              [(0, "#ffffff"), (1, "#b8c4d4")], "MINOR JACKPOT WON!"),
+              [(0, "#ffffff"), (1, "#d4dce8")], "MINOR JACKPOT WON!"),
     "major": ([(0, "#d8202a"), (1, "#4a0206")], GOLD, [(0, "#fff8c8"), (1, "#f2b820")], "MAJOR JACKPOT WON!"),
     "grand": ([(0, "#3a3ac8"), (1, "#0a0a44")], [(0, "#ffffff"), (0.3, "#fff0a0"), (0.6, "#f2c230"), (1, "#9a6a08")],
               [(0, "#fffbe0"), (0.5, "#ffe060"), (1, "#e89a10")], "GRAND JACKPOT WON!"),
@@ -186,7 +186,9 @@ def banner(kind, frame):
     doc.add(shadow_text(221.5, 38, label, size, doc.lin(ink, user=(0, 16, 0, 42)), shadow="#000000", dx=1.6, dy=2,
                         sop=0.8, family=SERIF))
     rnd = random.Random(kind)
-    spots = [(rnd.uniform(40, 400), rnd.uniform(6, 50)) for _ in range(12)]
+    # glints sit on the rim and the plate's ends, never across the words
+    spots = [(rnd.uniform(34, 410), rnd.choice((rnd.uniform(5, 10), rnd.uniform(47, 52)))) for _ in range(10)]
+    spots += [(44, 28), (399, 28)]
     for i, (x, y) in enumerate(spots):
         if i % 4 == frame:
             doc.add(sparkle(x, y, 7 if kind == "grand" else 6, "#ffffff"))

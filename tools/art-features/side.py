@@ -112,7 +112,7 @@ def paytable():
 
 def about_icon():
     doc = Doc(32, 32)
-    doc.add(place(sym_logotile(doc), 0, 0, 32))
+    doc.add(symbol(doc, "logotile", 0, 0, 32))
     return doc
 
 

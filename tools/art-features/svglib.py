@@ -45,6 +45,7 @@ class Doc:
         self.defs = []
         self.body = []
         self._grad = {}
+        self.embedded = set()
 
     def add(self, *parts):
         self.body.extend(parts)
@@ -205,7 +206,10 @@ def embed(doc, svg_path, x, y, size, prefix):
         inner = re.sub(r'href="#%s"' % re.escape(i), 'href="#%s_%s"' % (prefix, i), inner)
     d = re.search(r"<defs>(.*?)</defs>", inner, re.S)
     if d:
-        doc.defs.append(d.group(1).strip())
+        # the same picture placed twice shares one set of definitions
+        if prefix not in doc.embedded:
+            doc.embedded.add(prefix)
+            doc.defs.append(d.group(1).strip())
         inner = inner[:d.start()] + inner[d.end():]
     vx, vy, vw = float(vb.group(1)), float(vb.group(2)), float(vb.group(3))
     s = size / vw

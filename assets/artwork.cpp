@@ -1,76 +1,114 @@
-// Placeholder artwork: every picture is a labelled box of the right size until the
-// drawn pictures replace it.
+// Pictures come from two places: SVG files compiled in under ":/pictures/" (key "a/b" is
+// file "a/b.svg", so a new drawing needs no code), and pictures painted here from those
+// files (strips, animation frames, line markers). Everything is rendered on first use at
+// the size the screen needs and cached by key and size.
 #include "assets/artwork.h"
 
-#include <QHash>
+#include "assets/derivedpictures.h"
+#include "assets/svgsource.h"
+
+#include <QCache>
+#include <QFont>
+#include <QImage>
 #include <QPainter>
 
 namespace artwork {
 namespace {
 
-QHash<QString, QSize> buildSizes() {
+// Enough for every picture of a full-screen layout at twice the native size (the five
+// strips alone take 36 MB there) with room for the animation frames.
+constexpr int kCacheKilobytes = 256 * 1024;
+
+// Sizes of the pictures another drawing set provides, so the window can lay itself out
+// (around placeholders) before those files exist.
+QHash<QString, QSize> buildExpected() {
     QHash<QString, QSize> s;
-    s.insert("background", {800, 600});
-    s.insert("icon", {32, 32});
-    for (const char* name : {"tanflag", "captain", "bandanaskull", "coins", "blackship",
-                             "treasuremap", "parrot", "pistol", "shipcutlass", "cannon", "wild",
-                             "scatter", "jackpotflag", "logotile"})
-        s.insert(QStringLiteral("symbol/") + name, {125, 125});
-    for (int r = 1; r <= 5; ++r)
-        s.insert(QStringLiteral("strip%1").arg(r), {125, 3625});
-    s.insert("panfreespin", {800, 81});
-    s.insert("button/coinsin", {109, 54});
-    s.insert("button/payline", {103, 54});
-    s.insert("button/btnbet", {106, 54});
-    s.insert("button/btnspin", {106, 54});
-    s.insert("button/doublebutton", {104, 54});
-    s.insert("button/autoplayon", {116, 54});
-    s.insert("button/btnoptions", {77, 47});
-    s.insert("button/btnopenmenu", {77, 47});
+    s.insert(QStringLiteral("button/btnoptions"), {77, 47});
+    s.insert(QStringLiteral("button/btnopenmenu"), {77, 47});
     for (const char* name : {"about", "mnuviewpaytable", "viewpaylines", "xit"})
-        s.insert(QStringLiteral("menu/") + name, {100, 30});
-    s.insert("menupic", {121, 177});
-    s.insert("takewin", {110, 30});
-    s.insert("Btnreturn2game", {747, 56});
-    s.insert("ctlfrees", {473, 65});
-    s.insert("ctrlfreesleft", {569, 80});
-    s.insert("freespinscompleted", {577, 73});
-    for (int i = 1; i <= 19; ++i)
-        s.insert(QStringLiteral("ImageList2/%1").arg(i), {125, 125});
-    for (int i = 1; i <= 13; ++i)
-        s.insert(QStringLiteral("ImageList1/%1").arg(i), {125, 125});
-    for (int i = 1; i <= 12; ++i)
-        s.insert(QStringLiteral("morphing/%1").arg(i), {125, 125});
-    for (int i = 1; i <= 12; ++i)
-        s.insert(QStringLiteral("jackpotwin/%1").arg(i), {443, 57});
-    for (int i = 1; i <= 50; ++i)
-        s.insert(QStringLiteral("linepics/%1").arg(i), {23, 23});
+        s.insert(QStringLiteral("menu/") + QLatin1String(name), {100, 30});
+    s.insert(QStringLiteral("menupic"), {121, 177});
+    s.insert(QStringLiteral("Btnreturn2game"), {747, 56});
+    for (int n = 1; n <= 12; ++n)
+        s.insert(QStringLiteral("jackpotwin/%1").arg(n), {443, 57});
     return s;
 }
 
-const QHash<QString, QSize>& sizes() {
-    static const QHash<QString, QSize> table = buildSizes();
+const QHash<QString, QSize>& expected() {
+    static const QHash<QString, QSize> table = buildExpected();
     return table;
+}
+
+QCache<QString, QPixmap>& cache() {
+    static QCache<QString, QPixmap> pictures(kCacheKilobytes);
+    return pictures;
+}
+
+QPixmap placeholder(const QString& key, const QSize& size) {
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(255, 0, 255));
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(QRectF(1, 1, size.width() - 2, size.height() - 2));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(qBound(8, size.height() / 4, 14));
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, key);
+    return pixmap;
 }
 
 } // namespace
 
-QSize nativeSize(const QString& key) { return sizes().value(key); }
+QSize nativeSize(const QString& key) {
+    const QSize file = svgFiles().value(key);
+    if (file.isValid())
+        return file;
+    const QSize derived = derivedPictures().value(key);
+    if (derived.isValid())
+        return derived;
+    return expected().value(key);
+}
 
-QStringList keys() { return sizes().keys(); }
+QStringList keys() {
+    QStringList all = svgFiles().keys();
+    for (auto it = derivedPictures().constBegin(); it != derivedPictures().constEnd(); ++it) {
+        if (!svgFiles().contains(it.key()))
+            all << it.key();
+    }
+    all.sort();
+    return all;
+}
 
 QPixmap render(const QString& key, const QSize& size) {
-    QSize native = nativeSize(key);
-    if (!native.isValid())
-        native = QSize(64, 64);
-    const QSize target = size.isEmpty() ? native : size;
-    QPixmap pixmap(target);
-    pixmap.fill(QColor::fromHsv(int(qHash(key) % 360), 120, 160));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    painter.drawRect(0, 0, target.width() - 1, target.height() - 1);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap, key);
-    return pixmap;
+    const QSize native = nativeSize(key);
+    const QSize target = !size.isEmpty() ? size : (native.isValid() ? native : QSize(64, 64));
+    const QString cacheKey =
+        key + QLatin1Char('@') + QString::number(target.width()) + QLatin1Char('x') +
+        QString::number(target.height());
+    if (const QPixmap* cached = cache().object(cacheKey))
+        return *cached;
+
+    QPixmap result;
+    const bool isFile = svgFiles().contains(key);
+    if (isFile || derivedPictures().contains(key)) {
+        QImage image(target, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                               QPainter::TextAntialiasing);
+        const QRectF nativeRect(QPointF(0, 0), QSizeF(native));
+        painter.scale(target.width() / nativeRect.width(), target.height() / nativeRect.height());
+        const bool drawn = isFile ? drawSvg(painter, key, nativeRect) : paintDerived(painter, key);
+        painter.end();
+        if (drawn)
+            result = QPixmap::fromImage(std::move(image));
+    }
+    if (result.isNull())
+        result = placeholder(key, target);
+
+    const qint64 kilobytes = qint64(target.width()) * target.height() * 4 / 1024 + 1;
+    cache().insert(cacheKey, new QPixmap(result), int(qMin<qint64>(kilobytes, kCacheKilobytes)));
+    return result;
 }
 
 } // namespace artwork

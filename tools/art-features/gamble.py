@@ -51,7 +51,11 @@ def panel():
     # The ship, behind the card: hull low in the water, masts rising above the card
     hull = doc.lin([(0, "#3a2414"), (1, "#120904")])
     sail = doc.lin([(0, "#e8dcc0"), (1, "#8a7e66")])
-    doc.add(path("M40,214 L214,214 L200,244 L56,244 Z", fill=hull, stroke="#050300", stroke_width=1.5))
+    doc.add(line(44, 216, 12, 196, stroke="#1a0f06", stroke_width=2.5),
+            path("M176,214 L176,198 L222,198 L216,214 Z", fill=hull, stroke="#050300", stroke_width=1.5),
+            rect(182, 202, 6, 5, fill="#ffcf5a"), rect(194, 202, 6, 5, fill="#ffcf5a"), rect(206, 202, 6, 5, fill="#ffcf5a"),
+            path("M40,214 L218,214 L202,244 L56,244 Z", fill=hull, stroke="#050300", stroke_width=1.5),
+            line(48, 220, 210, 220, stroke="#c99a2e", stroke_width=1.2, opacity=0.8))
     for i in range(7):
         doc.add(circle(72 + i * 19, 226, 2.6, fill="#ffcf5a"))
     for mx, top in ((92, 52), (126, 42), (160, 58)):
@@ -70,7 +74,8 @@ def panel():
             rect(234, 150, 30, 12, fill="#b51c1c"), rect(233, 190, 32, 12, fill="#b51c1c"),
             rect(238, 104, 22, 16, fill="#2a2420"), rect(241, 107, 16, 11, fill="#ffe27a"),
             path("M235,104 L249,92 L263,104 Z", fill="#7a1414"),
-            poly([(241, 110), (180, 94), (180, 130)], fill="#fff0a0", opacity=0.18),
+            poly([(241, 110), (170, 90), (170, 134)],
+                 fill=doc.lin([(0, "#fff0a0", 0.45), (1, "#fff0a0", 0)], user=(241, 112, 170, 112))),
             circle(249, 112, 16, fill=doc.rad([(0, "#fff3b0", 0.6), (1, "#fff3b0", 0)])))
     # Lantern post on the left-hand edge
     doc.add(rect(5, 110, 4, 120, fill="#1a120a"), rect(1, 98, 12, 14, 2, fill="#2a2018"),
@@ -95,6 +100,9 @@ def panel():
                  stroke="#6b4a1a", stroke_width=1.5),
             ellipse(32, 307, 6, 18, fill="#c9a46a", stroke="#6b4a1a", stroke_width=1.5),
             ellipse(238, 307, 6, 18, fill="#c9a46a", stroke="#6b4a1a", stroke_width=1.5))
+    # a gilt rim sets the panel off from the black reel windows around it
+    doc.add(rect(1, 1, 268, 388, 4, fill="none", stroke=doc.lin(GOLD, 0, 0, 1, 1), stroke_width=2.5),
+            rect(3.5, 3.5, 263, 383, 3, fill="none", stroke="#3a2008", stroke_width=1, opacity=0.8))
     return doc
 
 

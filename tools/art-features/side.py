@@ -1,9 +1,9 @@
-"""Pictures of the side windows: the pay schedule and the about window's emblem."""
+"""The pay-table window's picture."""
 
 import os
 
 from svglib import Doc, circle, embed, group, line, path, poly, rect, shadow_text, text, SANS, SERIF
-from icons import GOLD, SYMBOLS, place, sym_logotile
+from icons import GOLD, SYMBOLS, place
 
 # The reel symbols' own pictures, so that the pay schedule shows exactly what the reels
 # show; the small drawings of icons.py stand in for any that is missing.
@@ -110,11 +110,5 @@ def paytable():
     return doc
 
 
-def about_icon():
-    doc = Doc(32, 32)
-    doc.add(symbol(doc, "logotile", 0, 0, 32))
-    return doc
-
-
 def all_pictures():
-    return [("side/paytable", paytable()), ("side/abouticon", about_icon())]
+    return [("side/paytable", paytable())]

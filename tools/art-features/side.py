@@ -89,11 +89,11 @@ def paytable():
         by = sy + 31 + i * 14
         doc.add(text(sx + 74, by, "%d SCATTERS" % count, 10.5, SANS, fill="#ffffff", anchor="start"),
                 text(sx + 236, by, "%d x TOTAL BET" % times, 10.5, SANS, fill="#ffe27a", anchor="end"))
-    doc.add(text(sx + 155, sy + 84, "scatters pay anywhere in view", 9, SANS, fill="#c8d4f0",
+    doc.add(text(sx + 155, sy + 80, "scatters pay anywhere in view", 9, SANS, fill="#c8d4f0",
                  weight="normal"))
     # jackpot note and its three tiles
     ny = 386
-    doc.add(line(20, ny - 6, W - 20, ny - 6, stroke="#d9b24a", stroke_width=0.8, opacity=0.6),
+    doc.add(line(20, ny - 3, W - 20, ny - 3, stroke="#d9b24a", stroke_width=0.8, opacity=0.6),
             text(W / 2.0, ny + 10, "3 JACKPOT FLAGS on reels 1, 2 and 3 start the JACKPOT FEATURE.", 12.5, SANS,
                  fill="#ffffff"),
             text(W / 2.0, ny + 27, "The LOGO on reel 3 turns into a JACKPOT FLAG or a CROSSED-OUT FLAG.", 11.5, SANS,

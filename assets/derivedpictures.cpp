@@ -1,5 +1,6 @@
 #include "assets/derivedpictures.h"
 
+#include "assets/artwork.h"
 #include "assets/svgsource.h"
 
 #include <QFont>
@@ -115,6 +116,23 @@ void drawSymbol(QPainter& p, const char* name, qreal top = 0.0) {
 
 void paintStrip(QPainter& p, int reel) {
     const auto& tiles = kStrips[reel - 1];
+    const QTransform scale = p.transform();
+    const QSizeF tile = QSizeF(kTile * scale.m11(), kTile * scale.m22());
+    const QSize whole = tile.toSize();
+    const QPointF origin = scale.map(QPointF(0, 0));
+    if (scale.type() <= QTransform::TxScale && origin.toPoint() == origin &&
+        qFuzzyCompare(tile.width(), whole.width()) && qFuzzyCompare(tile.height(), whole.height())) {
+        // Tiles land on whole pixels: paste the symbols rendered (and cached) at tile size,
+        // so the five strips cost fourteen symbol renderings, not 145.
+        p.save();
+        p.resetTransform();
+        for (int t = 0; t < kStripTiles; ++t) {
+            p.drawPixmap(origin.toPoint() + QPoint(0, t * whole.height()),
+                         render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), whole));
+        }
+        p.restore();
+        return;
+    }
     for (int t = 0; t < kStripTiles; ++t) {
         // A drawing may reach past its tile (a sword hilt, a smoke puff); on the strip that
         // would spill onto the neighbours, so each tile looks exactly as it does alone.

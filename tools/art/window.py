@@ -73,6 +73,26 @@ def title(s):
         s.end()
 
 
+def emblem_swords(s, cx, cy):
+    """Crossed cutlasses behind a gold doubloon: the trim between the jackpot plates."""
+    symbols.sword(s, cx - 15, cy + 12, cx + 15, cy - 12)
+    symbols.sword(s, cx + 15, cy + 12, cx - 15, cy - 12)
+    s.add(circle(cx, cy, 7, fill=s.radial([(0, "#fff6b8"), (0.6, "#f0c030"), (1, "#8a5a08")], cx=0.4, cy=0.35),
+                 stroke="#3a2000", stroke_width=0.8))
+
+
+def anchor(s, cx, cy):
+    gold = s.linear([(0, "#fff0a0"), (0.5, "#d8a028"), (1, "#7a4a04")], x2=1, y2=0)
+    s.add(circle(cx, cy - 11, 3.2, fill="none", stroke=gold, stroke_width=1.8))
+    s.add(rect(cx - 1.4, cy - 8, 2.8, 22, fill=gold))
+    s.add(rect(cx - 7, cy - 5, 14, 2.4, rx=1, fill=gold))
+    s.add(path(f"M {cx - 12} {cy + 4} C {cx - 10} {cy + 13} {cx - 4} {cy + 15} {cx} {cy + 15} "
+               f"C {cx + 4} {cy + 15} {cx + 10} {cy + 13} {cx + 12} {cy + 4}", fill="none", stroke=gold,
+               stroke_width=2.4, stroke_linecap="round"))
+    s.add(polygon([(cx - 14, cy + 6), (cx - 11, cy + 1), (cx - 9, cy + 7)], fill="#d8a028"))
+    s.add(polygon([(cx + 14, cy + 6), (cx + 11, cy + 1), (cx + 9, cy + 7)], fill="#d8a028"))
+
+
 def background():
     s = Svg(800, 600)
     wood(s, 0, 0, 800, 600, planks=34)
@@ -112,6 +132,11 @@ def background():
         s.add(outlined_text(round((x0 + 3 + vx0 - 2) / 2, 2), 457.5, word, 13.5, "#ffe680", "#1a0a00", 2.5))
         s.add(rect(round(vx0 - 1, 2), 439.5, round(vx1 - vx0 + 2, 2), 24, rx=4, fill=s.linear(
             [(0, "#fffaf0"), (1, "#efe0b8")]), stroke="#5a3a04", stroke_width=1))
+    s.add(rect(40, 470, 568, 44, rx=8, fill="#080402", stroke="#8a6418", stroke_width=1))
+    for cx in (315, 551):
+        emblem_swords(s, cx, 451)
+    for cx in (62, 757):
+        anchor(s, cx, 451)
     meters = [("CREDIT", 48, 184, [117.5]), ("LINES", 206, 254, []), ("BET", 284, 330, []),
               ("TOTAL BET", 362, 454, [397]), ("WINNER PAID", 462, 601, [535])]
     for (caption, x0, x1, dividers) in meters:
@@ -209,11 +234,11 @@ def ribbon(s, w, h, words, size, medallion=None):
             s.add(circle(round(x, 2), round(y, 2), 4, fill="#ffd84a", stroke="#5a2a00", stroke_width=1))
     if medallion:
         mx, my, r = medallion
-        s.add(circle(mx, my, r + 3, fill="#2a0400"))
-        s.add(circle(mx, my, r + 2, fill=s.linear([(0, "#fff2a8"), (1, "#a06a08")]), stroke="#2a0400",
-                     stroke_width=1))
-        s.add(circle(mx, my, r - 3, fill=s.radial([(0, "#fffdf0"), (1, "#f0dca8")]), stroke="#a06a08",
-                     stroke_width=1))
+        s.add(ellipse(mx, my, r + 3, r * 0.8 + 3, fill="#2a0400"))
+        s.add(ellipse(mx, my, r + 2, r * 0.8 + 2, fill=s.linear([(0, "#fff2a8"), (1, "#a06a08")]),
+                      stroke="#2a0400", stroke_width=1))
+        s.add(ellipse(mx, my, r - 3, r * 0.8 - 3, fill=s.radial([(0, "#fffdf0"), (1, "#f0dca8")]),
+                      stroke="#a06a08", stroke_width=1))
 
 
 def banner(w, h, words, size, medallion=None):
@@ -239,9 +264,9 @@ PICTURES = {
     "panfreespin": panfreespin,
     "takewin": takewin,
     "ctlfrees": lambda: banner(473, 65, "FREE SPINS AWARDED", 30),
-    # The game writes the count of spins left at x 473 to 489 of this banner, from 10 px
-    # above it to 41 px down: a light medallion there carries the red digits.
-    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(481, 40, 32)),
+    # The game writes the count of spins left from x 473 of this banner, from 10 px above it
+    # to 41 px down: a light medallion there carries the red digits.
+    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(492, 32, 36)),
     "freespinscompleted": lambda: banner(577, 73, "FREE SPINS COMPLETED", 33),
     "icon": icon,
 }

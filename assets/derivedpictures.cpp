@@ -117,25 +117,27 @@ void drawSymbol(QPainter& p, const char* name, qreal top = 0.0) {
 void paintStrip(QPainter& p, int reel) {
     const auto& tiles = kStrips[reel - 1];
     const QTransform scale = p.transform();
-    const QSizeF tile = QSizeF(kTile * scale.m11(), kTile * scale.m22());
-    const QSize whole = tile.toSize();
     const QPointF origin = scale.map(QPointF(0, 0));
-    if (scale.type() <= QTransform::TxScale && origin.toPoint() == origin &&
-        qFuzzyCompare(tile.width(), whole.width()) && qFuzzyCompare(tile.height(), whole.height())) {
-        // Tiles land on whole pixels: paste the symbols rendered (and cached) at tile size,
-        // so the five strips cost fourteen symbol renderings, not 145.
+    if (scale.type() <= QTransform::TxScale && origin.toPoint() == origin) {
+        // Paste the symbols rendered (and cached) at tile size, so the five strips cost
+        // fourteen symbol renderings, not 145. Where a tile is not a whole number of pixels
+        // the tile edges are rounded, and a tile is at most one pixel taller or shorter.
+        const int width = qRound(kTile * scale.m11());
+        const qreal tileHeight = kTile * scale.m22();
         p.save();
         p.resetTransform();
         for (int t = 0; t < kStripTiles; ++t) {
-            p.drawPixmap(origin.toPoint() + QPoint(0, t * whole.height()),
-                         render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), whole));
+            const int top = qRound(t * tileHeight);
+            const int height = qRound((t + 1) * tileHeight) - top;
+            p.drawPixmap(origin.toPoint() + QPoint(0, top),
+                         render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), QSize(width, height)));
         }
         p.restore();
         return;
     }
     for (int t = 0; t < kStripTiles; ++t) {
-        // A drawing may reach past its tile (a sword hilt, a smoke puff); on the strip that
-        // would spill onto the neighbours, so each tile looks exactly as it does alone.
+        // A drawing may reach past its tile (a sword hilt); on the strip that would spill
+        // onto the neighbours, so each tile is clipped to look as it does alone.
         p.save();
         p.setClipRect(QRectF(0, t * kTile, kTile, kTile));
         drawSymbol(p, tiles[t], qreal(t * kTile));

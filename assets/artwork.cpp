@@ -19,26 +19,6 @@ namespace {
 // strips alone take 36 MB there) with room for the animation frames.
 constexpr int kCacheKilobytes = 256 * 1024;
 
-// Sizes of the pictures another drawing set provides, so the window can lay itself out
-// (around placeholders) before those files exist.
-QHash<QString, QSize> buildExpected() {
-    QHash<QString, QSize> s;
-    s.insert(QStringLiteral("button/btnoptions"), {77, 47});
-    s.insert(QStringLiteral("button/btnopenmenu"), {77, 47});
-    for (const char* name : {"about", "mnuviewpaytable", "viewpaylines", "xit"})
-        s.insert(QStringLiteral("menu/") + QLatin1String(name), {100, 30});
-    s.insert(QStringLiteral("menupic"), {121, 177});
-    s.insert(QStringLiteral("Btnreturn2game"), {747, 56});
-    for (int n = 1; n <= 12; ++n)
-        s.insert(QStringLiteral("jackpotwin/%1").arg(n), {443, 57});
-    return s;
-}
-
-const QHash<QString, QSize>& expected() {
-    static const QHash<QString, QSize> table = buildExpected();
-    return table;
-}
-
 QCache<QString, QPixmap>& cache() {
     static QCache<QString, QPixmap> pictures(kCacheKilobytes);
     return pictures;
@@ -63,10 +43,7 @@ QSize nativeSize(const QString& key) {
     const QSize file = svgFiles().value(key);
     if (file.isValid())
         return file;
-    const QSize derived = derivedPictures().value(key);
-    if (derived.isValid())
-        return derived;
-    return expected().value(key);
+    return derivedPictures().value(key);
 }
 
 QStringList keys() {

@@ -260,7 +260,7 @@ void paintMorphFrame(QPainter& p, int frame) {
     QRadialGradient glow(QPointF(62.5, 62.5), 75);
     glow.setColorAt(0.0, QColor(200, 120, 255, 0));
     glow.setColorAt(0.55, QColor(170, 60, 255, int(70 * flicker)));
-    glow.setColorAt(1.0, QColor(120, 0, 220, int(200 * flicker)));
+    glow.setColorAt(1.0, QColor(120, 0, 220, int(160 * flicker)));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawRect(QRectF(0, 0, kTile, kTile));

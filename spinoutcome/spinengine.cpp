@@ -223,7 +223,10 @@ void valueSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot) {
     const OutcomeRecords::LineArray paying = AllHitArrays::payingLines(records);
     const std::int16_t lastLine = state.linesplayed;
     const int valuedLines = std::clamp<int>(lastLine, 0, lineCount);
-    for (int line = firstLine; line <= valuedLines; ++line) {
+    std::int16_t anyPaying = 0;
+    for (std::int16_t mark : paying)
+        anyPaying = static_cast<std::int16_t>(anyPaying | mark);
+    for (int line = firstLine; anyPaying != 0 && line <= valuedLines; ++line) {
         const auto at = static_cast<std::size_t>(line);
         if (paying[at] == 0)
             continue;

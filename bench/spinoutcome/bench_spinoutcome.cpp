@@ -37,6 +37,20 @@ void BM_PaidSpin(benchmark::State& run) {
 }
 BENCHMARK(BM_PaidSpin);
 
+// The random draws of one attempt alone (five stops, logomorph, acceptance), to tell
+// the generator's share of a paid spin from the engine's.
+void BM_DrawsOfOneAttempt(benchmark::State& run) {
+    SeededRandom random(20240607);
+    for (auto _ : run) {
+        int sum = 0;
+        for (int reel = 1; reel <= reelCount; ++reel)
+            sum += random.draw(stopCount);
+        sum += random.draw(2) + random.draw(4);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DrawsOfOneAttempt);
+
 // All 22^5 stop combinations at 25 lines, each through the reset, the five reels and
 // the valuing, as the window would value it.
 void BM_ValueEveryCombination(benchmark::State& run) {

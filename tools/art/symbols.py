@@ -1,5 +1,7 @@
 """The fourteen reel symbols and the two extra looks their animations start from."""
 
+import math
+
 from svgkit import Svg, path, rect, circle, ellipse, line, polygon, text, outlined_text
 
 T = 125
@@ -45,7 +47,6 @@ def skull(s, cx, cy, k, bone, shade, eye="#1a1008", outline="#2b1d0c"):
 def bone(s, x1, y1, x2, y2, width, fill, outline="#2b1d0c"):
     s.add(line(x1, y1, x2, y2, stroke=outline, stroke_width=width + 2.4, stroke_linecap="round"))
     s.add(line(x1, y1, x2, y2, stroke=fill, stroke_width=width, stroke_linecap="round"))
-    import math
     dx, dy = x2 - x1, y2 - y1
     n = math.hypot(dx, dy)
     px, py = -dy / n * width * 0.55, dx / n * width * 0.55
@@ -57,7 +58,6 @@ def bone(s, x1, y1, x2, y2, width, fill, outline="#2b1d0c"):
 
 def sword(s, x1, y1, x2, y2, blade="#dfe6ee", guard="#c89b2a"):
     """A straight cutlass from hilt (x1, y1) to point (x2, y2)."""
-    import math
     dx, dy = x2 - x1, y2 - y1
     n = math.hypot(dx, dy)
     ux, uy = dx / n, dy / n
@@ -114,7 +114,6 @@ def captain():
     s.add(ellipse(62.5, 62.5, 46, 50, fill=s.radial([(0, "#3d5f8a"), (1, "#10203a")]),
                   stroke="#6b4505", stroke_width=2))
     for i in range(16):
-        import math
         a = i / 16 * 2 * math.pi
         s.add(circle(round(62.5 + 50 * math.cos(a), 2), round(62.5 + 54 * math.sin(a), 2), 2.2,
                      fill="#fff3b0", stroke="#8a5a05", stroke_width=0.6))
@@ -193,7 +192,6 @@ def coins():
                                            cx=0.38, cy=0.32), stroke="#6b4604", stroke_width=1.4))
     s.add(circle(87, 78, 19, fill="none", stroke="#b88410", stroke_width=1.6))
     for i in range(24):
-        import math
         a = i / 24 * 2 * math.pi
         s.add(circle(round(87 + 22 * math.cos(a), 2), round(78 + 22 * math.sin(a), 2), 0.9, fill="#8a5e06"))
     skull(s, 87, 78, 0.42, "#fff0a0", "#c89a20", eye="#7a5204", outline="#7a5204")
@@ -413,7 +411,6 @@ def cannon():
 
 def rays(s, cx, cy, count, reach, colour, opacity):
     """A sunburst of thin wedges fanning out from (cx, cy)."""
-    import math
     for i in range(count):
         a = i / count * 2 * math.pi
         b = a + math.pi / (count * 1.1)
@@ -426,7 +423,6 @@ def beaded_border(s, colours):
     """The wild tile's rim: a gold band with beads, radius matching the frames' tint overlay."""
     s.add(rect(5, 5, 115, 115, rx=12, fill="none", stroke=s.linear(
         [(0, colours[0]), (0.5, colours[1]), (1, colours[2])], x2=1, y2=1), stroke_width=9))
-    import math
     for i in range(28):
         t = i / 28
         # walk the rounded square's perimeter approximately
@@ -523,7 +519,6 @@ def jackpotflag():
 def logotile():
     s = Svg(T, T)
     feature_tile(s, [(0, "#24507a"), (0.7, "#0c2440"), (1, "#040c18")], "#000000")
-    import math
     # ship's wheel behind the emblem
     for i in range(8):
         a = i / 8 * 2 * math.pi

@@ -1,7 +1,5 @@
 """The main window's pictures: background, button bar and buttons, banners and icon."""
 
-import math
-
 from svgkit import Svg, path, rect, circle, ellipse, line, polygon, text, outlined_text
 import symbols
 
@@ -266,7 +264,7 @@ PICTURES = {
     "ctlfrees": lambda: banner(473, 65, "FREE SPINS AWARDED", 30),
     # The game writes the count of spins left from x 473 of this banner, from 10 px above it
     # to 41 px down: a light medallion there carries the red digits.
-    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(492, 32, 36)),
+    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(492, 31, 33)),
     "freespinscompleted": lambda: banner(577, 73, "FREE SPINS COMPLETED", 33),
     "icon": icon,
 }

@@ -155,11 +155,22 @@ void brackmoor::createControls() {
     doublebutton->setEnabled(false);
     autoplayon = pictureButton(panfreespin, "autoplayon", 9200, 30, 1740, 810,
                                QStringLiteral("CLICK to turn AUTOPLAY ON or OFF"));
+    coinsin->onMouseDown = [this](Qt::MouseButton) { coinsin_MouseDown(); };
+    coinsin->onMouseUp = [this](Qt::MouseButton) { coinsin_MouseUp(); };
+    payline->onMouseDown = [this](Qt::MouseButton) { payline_MouseDown(); };
+    payline->onMouseUp = [this](Qt::MouseButton) { payline_MouseUp(); };
+    btnbet->onMouseDown = [this](Qt::MouseButton) { btnbet_MouseDown(); };
+    btnbet->onMouseUp = [this](Qt::MouseButton) { btnbet_MouseUp(); };
+    btnspin->onMouseDown = [this](Qt::MouseButton) { btnspin_MouseDown(); };
+    btnspin->onMouseUp = [this](Qt::MouseButton) { btnspin_MouseUp(); };
+    autoplayon->onMouseDown = [this](Qt::MouseButton) { autoplayon_MouseDown(); };
+    autoplayon->onMouseUp = [this](Qt::MouseButton) { autoplayon_MouseUp(); };
 
     btnstartall = new CommandButton(window, QStringLiteral("Command1"));
     btnstartall->setObjectName(QStringLiteral("btnstartall"));
     btnstartall->Move(105, 7035, 435, 540);
     btnstartall->hide();
+    btnstartall->onClick = [this] { btnstartall_Click(); };
 
     btnoptions = pictureButton(window, "btnoptions", 9135, 6990, 1155, 705,
                                QStringLiteral("Options, CLICK to VIEW"));
@@ -178,6 +189,7 @@ void brackmoor::createControls() {
 
     takewin = pictureCommand(window, QStringLiteral("takewin"), 4725, 7980, 1710, 510);
     takewin->hide();
+    takewin->onClick = [this] { takewin_Click(); };
     Btnreturn2game = pictureCommand(window, QStringLiteral("Btnreturn2game"), 369, 7850, 11235, 870);
     Btnreturn2game->hide();
 
@@ -227,17 +239,19 @@ void brackmoor::createControls() {
 
 void brackmoor::createTimers() {
     Clock& clock = m_platform.clock;
+    // The win displays and the jackpot feature's later stages tick with nothing to do
+    // until those features are built.
     const auto idle = [] {};
     tmrshowbuttons = clock.createTimer(intervals::tmrshowbuttons, [this] { tmrshowbuttons_Timer(); });
-    tmrtick = clock.createTimer(intervals::tmrtick, idle);
-    tmrautospin = clock.createTimer(intervals::tmrautospin, idle);
-    Timerwincounter = clock.createTimer(intervals::Timerwincounter, idle);
-    Timerrespin = clock.createTimer(intervals::Timerrespin, idle);
+    tmrtick = clock.createTimer(intervals::tmrtick, [this] { tmrtick_Timer(); });
+    tmrautospin = clock.createTimer(intervals::tmrautospin, [this] { tmrautospin_Timer(); });
+    Timerwincounter = clock.createTimer(intervals::Timerwincounter, [this] { Timerwincounter_Timer(); });
+    Timerrespin = clock.createTimer(intervals::Timerrespin, [this] { Timerrespin_Timer(); });
     Timer4 = clock.createTimer(intervals::displayTimers, idle);
-    tmrfrees = clock.createTimer(intervals::displayTimers, idle);
+    tmrfrees = clock.createTimer(intervals::displayTimers, [this] { tmrfrees_Timer(); });
     tmrshowjackpot = clock.createTimer(intervals::displayTimers, idle);
     tmrdecidejackpot = clock.createTimer(intervals::displayTimers, idle);
-    tmrbell = clock.createTimer(intervals::displayTimers, idle);
+    tmrbell = clock.createTimer(intervals::displayTimers, [this] { tmrbell_Timer(); });
     Timerscatters = clock.createTimer(intervals::displayTimers, idle);
     tmrlineflash = clock.createTimer(intervals::displayTimers, idle);
     tmrshowbuttons->setEnabled(true);

@@ -7,6 +7,8 @@
 #include "gamewindow/soundbank.h"
 #include "shared/controls.h"
 #include "shared/gamestate.h"
+#include "spinoutcome/features.h"
+#include "spinoutcome/outcomerecords.h"
 
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class GameTimer;
 class Modbrackmoor;
 struct Platform;
 
-class brackmoor : public QWidget, public GameState {
+class brackmoor : public QWidget, public GameState, public spinoutcome::OutcomeRecords {
     Q_OBJECT
 public:
     brackmoor(Platform& platform, Modbrackmoor& mod);
@@ -31,8 +33,47 @@ public:
     void Form_QueryUnload();
     void xit_Click();
 
-    // ---- ticks ----
+    // ---- the spin ----
+    void btnspin_MouseDown();
+    void btnspin_MouseUp();
+    void btnstartall_Click();
+    void Form_KeyPress(int16_t& KeyAscii);
+    void pickreel1();
+    void pickreel2();
+    void pickreel3();
+    void pickreel4();
+    void pickreel5();
+    void evaluatespin();
+    void spinreels();
+
+    // ---- autoplay and the clocks ----
+    void autoplayon_MouseDown();
+    void autoplayon_MouseUp();
+    void tmrautospin_Timer();
+    void tmrtick_Timer();
     void tmrshowbuttons_Timer();
+
+    // ---- credit, bet and lines ----
+    void coinsin_MouseDown();
+    void coinsin_MouseUp();
+    void btnbet_MouseDown();
+    void btnbet_MouseUp();
+    void payline_MouseDown();
+    void payline_MouseUp();
+
+    // ---- win count-up and free spins ----
+    void Timerwincounter_Timer();
+    void tmrfrees_Timer();
+    void Timerrespin_Timer();
+    void takewin_Click();
+
+    // The jackpot feature's flag phase; until the feature is built it gives the game
+    // straight back.
+    void tmrbell_Timer();
+
+    // True from a spin's first step to its last: no second spin, no bet or lines
+    // change, no close and no options window may start inside it.
+    bool spinRunning() const { return m_spinRunning; }
 
     // Follows the display mode: the game's layout full screen, scaled and centred, or
     // a normal window at 1:1.
@@ -91,6 +132,23 @@ public:
 
     SoundBank sounds;
 
+    // Display cursors of the win displays, cleared by every paid spin's start.
+    int16_t scatterframe = 0;
+    int16_t animframe = 0;
+    int16_t flashticks = 0;
+
+    // The ball run's start state, left by the jackpot trigger for the jackpot feature.
+    spinoutcome::JackpotRun jackpotrun;
+
+    // Values kept between calls of one procedure, zero at program start.
+    int16_t autoplaytoggle = 0; // autoplayon_MouseDown
+    int16_t autoplaynotice = 0; // autoplayon_MouseDown
+    int16_t linestep = 0;       // payline_MouseDown
+    int16_t bannerticks = 0;    // tmrfrees_Timer
+    int16_t bannerblink = 0;    // tmrfrees_Timer
+
+    Modbrackmoor& mod() { return m_mod; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -101,9 +159,23 @@ private:
     void createTimers();
     void placeCanvas();
     void writeCreditMeters();
+    void writeWinMeters(int32_t amount);
+    void writeBetMeters();
+    void spinRoutine(bool mouseEntry);
+    void drawReel(int reel);
+    void acceptSpin();
+    void jackpotTrigger();
+    void freeSpinTrigger();
+    void freeSpinBookkeeping();
+    void endFreeSpins();
+    void yield();
+    void pause(int milliseconds);
 
     Platform& m_platform;
     Modbrackmoor& m_mod;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_closePending = false; // a close asked for inside a spin, carried out after it
+    bool m_spinRunning = false;
+    bool m_redraw = false; // the pay-out control refused the draw: draw again
 };

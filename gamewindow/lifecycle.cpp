@@ -121,11 +121,16 @@ void brackmoor::Form_QueryUnload() {
 }
 
 void brackmoor::closeEvent(QCloseEvent* event) {
+    // A close inside a spin waits for the spin's end, so the saved credit holds the
+    // spin's win; the spin routine closes the window then.
+    if (m_spinRunning && !m_closing) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     event->accept();
 }
-
-void brackmoor::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
 void brackmoor::tmrshowbuttons_Timer() {
     btnbet->setEnabled(true);

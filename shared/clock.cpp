@@ -111,12 +111,13 @@ std::unique_ptr<GameTimer> VirtualClock::createTimer(int intervalMs, std::functi
     return std::make_unique<Timer>(*this, intervalMs, std::move(tick));
 }
 
+// Input posted while this input runs waits for the next yield, as it would in a real
+// event loop.
 void VirtualClock::runPostedInput() {
-    while (!m_input.empty()) {
-        auto input = std::move(m_input.front());
-        m_input.pop_front();
+    std::deque<std::function<void()>> pending;
+    pending.swap(m_input);
+    for (auto& input : pending)
         input();
-    }
 }
 
 // Fires the earliest timer due at or before `limit` (creation order among equals),

@@ -1,0 +1,293 @@
+// Between spins: autoplay and the idle clock, coin-in, bet and lines, the win
+// count-up and the main window's side of the free spins.
+#include "gamewindow/brackmoor.h"
+
+#include "gamewindow/modbrackmoor.h"
+#include "shared/checked.h"
+#include "shared/clock.h"
+#include "shared/credit.h"
+#include "shared/messagebox.h"
+#include "shared/platform.h"
+#include "shared/settingsstore.h"
+
+namespace {
+
+constexpr int32_t coinValue = 5000; // credits a coin-in adds
+constexpr int coinInPause = 200;
+constexpr int16_t freeSpinIdleTicks = 25; // idle ticks before the next free spin
+constexpr int16_t bannerTicks = 20;
+
+struct BetStep {
+    int16_t coinsperline;
+    Clip tone;
+};
+constexpr BetStep betCycle[] = {{1, Clip::steptone1}, {2, Clip::steptone2}, {3, Clip::steptone3},
+                                {5, Clip::steptone4}, {10, Clip::steptone5}, {20, Clip::steptone6}};
+struct LinesStep {
+    int16_t linesplayed;
+    Clip tone;
+};
+constexpr LinesStep linesCycle[] = {{1, Clip::steptone1}, {5, Clip::steptone2},
+                                    {10, Clip::steptone3}, {15, Clip::steptone4},
+                                    {25, Clip::steptone5}};
+
+// The count-up's next step, by the amount counted so far.
+int16_t countStepFor(int32_t counted) {
+    if (counted <= 0)
+        return 0;
+    if (counted <= 100)
+        return 10;
+    if (counted <= 120)
+        return 20;
+    if (counted <= 150)
+        return 30;
+    if (counted <= 200)
+        return 40;
+    if (counted <= 300)
+        return 50;
+    if (counted <= 450)
+        return 80;
+    if (counted <= 600)
+        return 60;
+    if (counted <= 700)
+        return 100;
+    if (counted <= 1000)
+        return 150;
+    if (counted <= 1500)
+        return 200;
+    return 500;
+}
+
+const QString autoplayNotice = QStringLiteral(
+    " ..............PLEASE READ.................\r"
+    " When you use this function all other Functions are\r"
+    "   unavailable to you until you turn the Autoplay OFF \r"
+    " To turn Autoplay OFF Click on the Auto On/Off button.\r"
+    "  \r"
+    "  This message will not appear again");
+
+} // namespace
+
+// ---- autoplay and the clocks ---------------------------------------------------------
+
+void brackmoor::autoplayon_MouseDown() {
+    autoplayon->hide();
+    checked::add(autoplaytoggle, 1);
+    if (autoplaytoggle > 1)
+        autoplaytoggle = 0;
+    if (autoplaytoggle == 0) {
+        yield();
+        autoplay = 0;
+        // Inside a spin the buttons come back with the spin's own end, not in its
+        // middle, where the options window could be opened on a half-booked spin.
+        if (!m_spinRunning) {
+            btnspin->setEnabled(true);
+            btnbet->setEnabled(true);
+            payline->setEnabled(true);
+            btnoptions->setEnabled(true);
+            coinsin->setEnabled(true);
+        }
+        tmrautospin->setEnabled(false);
+        KeyPreview = true;
+        return;
+    }
+    const QString stored = m_platform.settings.read(QStringLiteral("brackmoor"),
+                                                    QStringLiteral("notice"),
+                                                    QStringLiteral("autoplay"));
+    checked::parse(stored.toStdString(), autoplaynotice);
+    if (autoplaynotice == 0) {
+        MessageBoxRequest notice;
+        notice.text = autoplayNotice;
+        notice.icon = BoxIcon::Information;
+        m_platform.boxes.show(notice);
+    }
+    autoplaynotice = -1;
+    m_platform.settings.write(QStringLiteral("brackmoor"), QStringLiteral("notice"),
+                              QStringLiteral("autoplay"), QStringLiteral("-1"));
+    m_platform.settings.flush();
+    tmrautospin->setEnabled(true);
+    autoplay = 10;
+    btnstartall->setValue(true);
+}
+
+void brackmoor::autoplayon_MouseUp() { autoplayon->show(); }
+
+void brackmoor::tmrautospin_Timer() {
+    if (autoplay > 0 && idleticks >= autospindelay && !m_spinRunning) {
+        idleticks = 0;
+        btnstartall->setValue(true);
+    }
+}
+
+void brackmoor::tmrtick_Timer() {
+    if (pandouble->isHidden())
+        KeyPreview = true;
+    checked::add(idleticks, 1); // stops at 32767
+    checked::add(bellticks, 1);
+    if (bellticks >= 51)
+        bellticks = 1;
+    lblgrand->setCaption(dollarForm(m_mod.grand));
+    lblmajor->setCaption(dollarForm(m_mod.major));
+    lblminor->setCaption(dollarForm(m_mod.minor));
+    yield();
+}
+
+// ---- credit, bet and lines -------------------------------------------------------------
+
+void brackmoor::writeBetMeters() {
+    const int32_t bet = int32_t(coinsperline) * linesplayed;
+    lbllast->setCaption(QString::number(bet));
+    lbltotallast->setCaption(dollarForm(bet));
+}
+
+void brackmoor::coinsin_MouseDown() {
+    if (freespinson == -1)
+        return;
+    sounds.play(Clip::clicksound);
+    sounds.stop();
+    coinsin->hide();
+    yield();
+    pause(coinInPause);
+    checked::add(m_mod.bank, coinValue);
+    pannomoney->hide();
+    checked::add(m_mod.amountinvested, coinValue);
+    writeCreditMeters();
+    KeyPreview = true;
+    autoplayon->setEnabled(true);
+    yield();
+}
+
+void brackmoor::coinsin_MouseUp() { coinsin->show(); }
+
+void brackmoor::btnbet_MouseDown() {
+    // A bet changed inside a spin's yields would be booked without the credit check.
+    if (m_spinRunning)
+        return;
+    btnbet->hide();
+    checked::add(betlevel, 1);
+    if (betlevel > 6 || betlevel < 1)
+        betlevel = 1;
+    const BetStep& step = betCycle[betlevel - 1];
+    sounds.play(step.tone);
+    coinsperline = step.coinsperline;
+    lblbet->setCaption(QString::number(coinsperline));
+    writeBetMeters();
+    yield();
+}
+
+void brackmoor::btnbet_MouseUp() { btnbet->show(); }
+
+void brackmoor::payline_MouseDown() {
+    if (m_spinRunning)
+        return;
+    checked::add(linestep, 1);
+    if (linestep > 5 || linestep < 1)
+        linestep = 1;
+    payline->hide();
+    const LinesStep& step = linesCycle[linestep - 1];
+    sounds.play(step.tone);
+    linesplayed = step.linesplayed;
+    lbllines->setCaption(QString::number(linesplayed));
+    writeBetMeters();
+    for (int n = 1; n <= 25; ++n)
+        lin[n]->setPicture(linepics.ListImages(n));
+    lin[26]->setPicture(linepics.ListImages(1));
+    for (int n = linesplayed + 1; n <= 25; ++n)
+        lin[n]->setPicture(linepics.ListImages(n + 25));
+    for (int cell = 1; cell <= 15; ++cell)
+        flasher[cell]->hide();
+    m_mod.flashphase = 16; // the loop above leaves its counter one past the last cell
+}
+
+void brackmoor::payline_MouseUp() { payline->show(); }
+
+// ---- the win count-up --------------------------------------------------------------------
+
+void brackmoor::Timerwincounter_Timer() {
+    yield();
+    if (freespinson == -1) {
+        writeWinMeters(freespinwin);
+        Timerwincounter->setEnabled(false);
+        wincounted = 0;
+        countstep = 0;
+        takewin->setEnabled(false);
+        yield();
+        Timerrespin->setEnabled(true);
+        return;
+    }
+    if (m_mod.winroll == 0)
+        wincounted = spinwin;
+    checked::add(wincounted, countstep);
+    countstep = countStepFor(wincounted);
+    if (wincounted >= spinwin) {
+        writeWinMeters(spinwin);
+        writeCreditMeters();
+        Timerwincounter->setEnabled(false);
+        wincounted = 0;
+    } else {
+        writeWinMeters(wincounted);
+    }
+}
+
+// ---- free spins ----------------------------------------------------------------------------
+
+void brackmoor::tmrfrees_Timer() {
+    checked::add(bannerticks, 1);
+    checked::add(bannerblink, 1);
+    if (bannerblink >= 4)
+        bannerblink = 0;
+    if (bannerticks >= bannerTicks) {
+        tmrfrees->setEnabled(false);
+        ctlfrees1->hide();
+        bannerticks = 0;
+        bannerblink = 0;
+        ctrlfreesleft1->show();
+        spinsleft->show();
+        spinsleft->setCaption(QString::number(int32_t(freespinsawarded) - freespinsplayed));
+    }
+    ctlfrees1->setVisible(bannerblink == 2 || bannerblink == 3);
+}
+
+void brackmoor::Timerrespin_Timer() {
+    yield();
+    if (m_spinRunning)
+        return;
+    if (idleticks >= freeSpinIdleTicks) {
+        spinsleft->setCaption(QString::number(int32_t(freespinsawarded) - 1 - freespinsplayed));
+        idleticks = 0;
+        btnstartall->setValue(true);
+        KeyPreview = false;
+    }
+}
+
+void brackmoor::takewin_Click() {
+    sounds.play(Clip::winsound7);                                  // 1
+    spacepresses = freespinsplayed = freespinsawarded = 0;         // 2
+    wincounted = 0;
+    countstep = idleticks = 0;
+    freespinson = 0;
+    writeWinMeters(freespinwin);                                   // 3
+    checked::add(m_mod.bank, freespinwin);                         // 4
+    writeCreditMeters();                                           // 5
+    carriedwin = freespinwin;                                      // 6
+    freespinwin = 0;
+    spinsleft->hide();                                             // 7
+    autoplayon->setEnabled(true);                                  // 8
+    coinsin->setEnabled(true);
+    payline->setEnabled(true);
+    btnspin->setEnabled(true);
+    btnbet->setEnabled(true);
+    freespinscompleted1->hide();                                   // 9
+    panfreespin->show();
+    lbllast->show();
+    takewin->setEnabled(false);                                    // 10
+    takewin->hide();
+    if (autoplay == 10) {                                          // 11
+        btnoptions->setEnabled(false);
+    } else {                                                       // 12
+        btnoptions->setEnabled(true);
+        tmrautospin->setEnabled(false);
+        doublebutton->setEnabled(true);
+        KeyPreview = true;
+    }
+}

@@ -1,0 +1,53 @@
+// spinreels: the reels scroll and come to rest on the accepted draw, one after the
+// other from the left. The frames are worked out by the frame plan; here they are
+// applied to the strip pictures, painted and paused on the window's clock.
+#include "gamewindow/brackmoor.h"
+
+#include "gamewindow/modbrackmoor.h"
+#include "gamewindow/reelframes.h"
+#include "shared/clock.h"
+#include "shared/platform.h"
+
+namespace {
+
+class StripDriver final : public reelframes::Sink {
+public:
+    StripDriver(brackmoor& window, Clock& clock) : m_window(window), m_clock(clock) {}
+
+    void frame(const reelframes::Frame& frame) override {
+        for (const reelframes::StripMove& move : frame)
+            m_window.reelStrip(move.reel)->setTop(move.top);
+        // The pause paints the frame first, then blocks: no tick or input runs
+        // between the frames of the animation.
+        m_clock.pause(frame.pause);
+    }
+
+    void sound(reelframes::ReelSound sound) override {
+        const int reel = static_cast<int>(sound);
+        m_window.sounds.play(reel == 0 ? Clip::reelstopsound : SoundBank::scattersound(reel));
+    }
+
+private:
+    brackmoor& m_window;
+    Clock& m_clock;
+};
+
+} // namespace
+
+void brackmoor::spinreels() {
+    if (freespinson == 0)                                          // 1
+        writeCreditMeters();
+    yield();                                                       // 2
+
+    reelframes::Spin spin;
+    for (int r = 1; r <= 5; ++r) {
+        spin.reeltop[std::size_t(r)] = reeltop(r);
+        spin.scattercell[std::size_t(r)] = scattercell[std::size_t(r)];
+    }
+    spin.reelspeed = m_mod.reelspeed;
+    spin.scattercount = scattercount;
+    spin.freespinson = freespinson;
+    spin.soundonoff = m_mod.soundonoff;
+    StripDriver driver(*this, m_platform.clock);
+    reelframes::run(spin, driver);                                 // 3 .. 7
+}

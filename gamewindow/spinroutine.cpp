@@ -1,0 +1,213 @@
+// The spin routine, the spin-start reset and the reel-draw chain of the main window.
+#include "gamewindow/brackmoor.h"
+
+#include "gamewindow/modbrackmoor.h"
+#include "shared/checked.h"
+#include "shared/clock.h"
+#include "shared/credit.h"
+#include "shared/platform.h"
+#include "spinoutcome/spinengine.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+// Coins per line by bet level; any other level leaves coinsperline as it is.
+void coinsFromBetLevel(int16_t betlevel, int16_t& coinsperline) {
+    static constexpr int16_t coins[] = {1, 2, 3, 5, 10, 20};
+    if (betlevel >= 1 && betlevel <= 6)
+        coinsperline = coins[betlevel - 1];
+}
+
+const QString goodLuck = QStringLiteral("               Good Luck");
+
+} // namespace
+
+void brackmoor::yield() { m_platform.clock.yield(); }
+void brackmoor::pause(int milliseconds) { m_platform.clock.pause(milliseconds); }
+
+void brackmoor::btnspin_MouseDown() { spinRoutine(true); }
+
+void brackmoor::btnspin_MouseUp() { btnspin->show(); }
+
+void brackmoor::btnstartall_Click() { spinRoutine(false); }
+
+void brackmoor::spinRoutine(bool mouseEntry) {
+    // One spin at a time. The spin yields in many places, and a second spin started
+    // in one of them (a space press during a mouse spin, autoplay switched on, a
+    // free-spin tick) would value and book the same draw twice.
+    if (m_spinRunning)
+        return;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    };
+    {
+        Running running(m_spinRunning);
+
+        if (mouseEntry) {                                         // 1
+            btnspin->hide();
+            yield();
+            autoplayon->setEnabled(false);
+        }
+        if (freespinson != -1) {                                  // 2
+            sounds.play(Clip::spinsound);                         // 3
+            idleticks = scatterframe = animframe = bellticks = 0; // 4
+            carriedwin = atrisk = freespinwin = wincounted = 0;
+            if (!(freespinsplayed < freespinsawarded)) {          // 5
+                coinsFromBetLevel(betlevel, coinsperline);        // 6
+                const int32_t bet = int32_t(coinsperline) * linesplayed;
+                if (bet > m_mod.bank) {                           // 7: no credit
+                    sounds.play(Clip::nomoneysound);
+                    pannomoney->show();
+                    coinsin->setEnabled(true);
+                    if (!mouseEntry)
+                        btnspin->setEnabled(false);
+                    payline->setEnabled(true);
+                    autoplay = 0;
+                    yield();
+                    return;
+                }
+                pannomoney->hide();
+            }
+        }
+
+        coinsin->setEnabled(false);                               // 8
+        btnspin->setEnabled(false);
+        payline->setEnabled(false);
+        btnoptions->setEnabled(false);
+        tmrlineflash->setEnabled(false);
+        Timerscatters->setEnabled(false);
+        Timer4->setEnabled(false);
+        doublebutton->setEnabled(false);
+
+        if (freespinson == 0) {                                   // 9
+            LABWIN->setCaption(goodLuck);
+            lblwin->setCaption(QStringLiteral(" "));
+            lbllast->setCaption(QString::number(int32_t(coinsperline) * linesplayed));
+            writeCreditMeters();
+            Timerwincounter->setEnabled(false);
+        }
+
+        for (int r = 1; r <= 5; ++r)                              // 10
+            scattercell[std::size_t(r)] = 0;
+        for (int n = 1; n <= 25; ++n)
+            matchcount[std::size_t(n)] = 0;
+
+        // 11. The pay-out control may refuse a draw; the spin is then drawn again from
+        // reel 1. A loop rather than a call from inside the refused evaluation keeps
+        // the depth flat however many redraws follow each other.
+        do {
+            m_redraw = false;
+            pickreel1();
+        } while (m_redraw);
+
+        spacepresses = 0;                                         // 12
+        if (mouseEntry)                                           // 13
+            autoplayon->setEnabled(true);
+        for (int n = 1; n <= 26; ++n)                             // 14
+            lin[n]->setEnabled(false);
+        m_mod.flashphase = 27; // one past the last marker: the line display starts at 0
+        if (autoplay == 0) {                                      // 15
+            btnspin->setEnabled(true);
+            payline->setEnabled(true);
+            coinsin->setEnabled(true);
+        }
+    }
+    // A close asked for during the spin: the saved credit now holds the spin's win.
+    if (m_closePending && !m_closing) {
+        m_closePending = false;
+        close();
+    }
+}
+
+void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
+    if (freespinson == -1)
+        return;
+    // Inside a running spin a key neither counts nor starts anything.
+    if (m_spinRunning)
+        return;
+    if (int32_t(coinsperline) * linesplayed > m_mod.bank) {
+        sounds.play(Clip::nomoneysound);
+        pannomoney->show();
+        return;
+    }
+    if (panfreespin->isHidden() || autoplay == 10)
+        KeyAscii = 0;
+    checked::add(spacepresses, 1);
+    if (spacepresses > 1)
+        return;
+    if (KeyAscii == 32) {
+        btnstartall->setValue(true);
+        spacepresses = 0;
+    }
+    autoplayon->setEnabled(true);
+}
+
+void brackmoor::keyPressEvent(QKeyEvent* event) {
+    if (!KeyPreview) {
+        event->ignore();
+        return;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || text.at(0).unicode() > 255) {
+        event->ignore();
+        return;
+    }
+    int16_t KeyAscii = static_cast<int16_t>(text.at(0).unicode());
+    Form_KeyPress(KeyAscii);
+}
+
+// ---- the reel draw ----------------------------------------------------------------
+
+void brackmoor::pickreel1() {
+    // The spin-start reset: end whatever the last spin still shows, clear its records.
+    doublebutton->setEnabled(false);                              // 1
+    pannomoney->hide();                                           // 2
+    tmrlineflash->setEnabled(false);                              // 3
+    Timerscatters->setEnabled(false);
+    tmrtick->setEnabled(false);
+    Timer4->setEnabled(false);
+    spinoutcome::resetOutcome(*this);                             // 4, 5, 7, 8 (records)
+    scatterframe = 0;                                             // 6
+    for (int cell = 1; cell <= 15; ++cell) {                      // 7
+        flasher[cell]->hide();
+        flasher[cell]->setPicture(ImageList2.ListImages(19));
+    }
+    Timerrespin->setEnabled(false);                               // 9
+    for (int n = 1; n <= 26; ++n)                                 // 10
+        lin[n]->show();
+    for (int i = 1; i <= 6; ++i)                                  // 11
+        Lineflash[i]->hide();
+    yield();                                                      // 12
+    yield();
+    yield();
+
+    drawReel(1);
+    pickreel2();
+}
+
+void brackmoor::pickreel2() {
+    drawReel(2);
+    pickreel3();
+}
+
+void brackmoor::pickreel3() {
+    drawReel(3);
+    pickreel4();
+}
+
+void brackmoor::pickreel4() {
+    drawReel(4);
+    pickreel5();
+}
+
+void brackmoor::pickreel5() {
+    drawReel(5);
+    evaluatespin();
+}
+
+void brackmoor::drawReel(int reel) {
+    spinoutcome::drawReel(reel, *this, m_platform.random, freespinson);
+}

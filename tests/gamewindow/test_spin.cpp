@@ -1,0 +1,639 @@
+// One spin end to end, through the window's own procedures on the virtual clock: the
+// spin routine, the reel draw and evaluation, the count-up, autoplay, the free-spin
+// feature, and the guards that keep a spin from being entered twice.
+#include "../support/gamefixture.h"
+#include "../support/stopsearch.h"
+
+#include "shared/credit.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString goodLuck = QStringLiteral("               Good Luck");
+const QString noWin = QStringLiteral("         No Win");
+
+bool plain(const Stops& s) { return s.scattercount < 2 && s.flagcount < 3; }
+
+const Stops& noWinStops() {
+    static const Stops s = findStops([](const Stops& x) { return x.spinwin == 0 && plain(x); });
+    return s;
+}
+const Stops& fiftyStops() {
+    static const Stops s = findStops(
+        [](const Stops& x) { return x.spinwin == 50 && x.scattercount == 0 && x.flagcount < 3; });
+    return s;
+}
+const Stops& bigWinStops() {
+    static const Stops s = findStops([](const Stops& x) { return x.spinwin > 50 && plain(x); });
+    return s;
+}
+const Stops& triggerStops(int skip = 0) {
+    static const Stops first = findStops(
+        [](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; });
+    static const Stops second = findStops(
+        [](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; }, 25, 1, 1);
+    return skip == 0 ? first : second;
+}
+
+// Runs `action` at the first yield at which `ready` holds, as input the player gives
+// while the game is busy.
+void postWhen(VirtualClock& clock, std::function<bool()> ready, std::function<void()> action) {
+    clock.post([&clock, ready, action] {
+        if (ready())
+            action();
+        else
+            postWhen(clock, ready, action);
+    });
+}
+
+void script(GameFixture& f, const Stops& stops, int acceptance = 1) {
+    for (int d : stops.draws(acceptance))
+        f.random.push(d);
+}
+
+struct Game : GameFixture {
+    explicit Game(int32_t bank = 5000, bool soundOn = true, int winroll = 1) {
+        store("bank", QString::number(bank));
+        store("soundonoff", soundOn ? "-1" : "0");
+        store("winroll", QString::number(winroll));
+        store("autoplay", "-1", "brackmoor", "notice"); // notice seen in an earlier run
+        start();
+        sound.clear();
+    }
+    brackmoor& w() { return *window; }
+    int32_t bank() const { return mod->bank; }
+    QStringList winMeterTicks(int maxTicks = 100) {
+        QStringList shown;
+        for (int i = 0; i < maxTicks && window->Timerwincounter->isEnabled(); ++i) {
+            clock.advance(50);
+            shown << window->LABWIN->caption();
+        }
+        return shown;
+    }
+    // Lets the game run until `done` holds, in steps of 100 ms.
+    bool runUntil(const std::function<bool()>& done, int maxSeconds = 600) {
+        for (int i = 0; i < maxSeconds * 10; ++i) {
+            if (done())
+                return true;
+            clock.advance(100);
+        }
+        return done();
+    }
+};
+
+} // namespace
+
+class TestSpin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paidWinFromPressToLastCountUpTick();
+    void paidSpinWithoutAWin();
+    void autoplayWinOffersNoGamble();
+    void refusedDrawIsNeverShownOrBooked();
+    void noCreditRefusal_data();
+    void noCreditRefusal();
+    void betEqualToCreditSpins();
+    void keyboardSpinsOnlyWhenItMay();
+    void countUp_data();
+    void countUp();
+    void freeSpinFeatureWithRetrigger_data();
+    void freeSpinFeatureWithRetrigger();
+    void nestedInputChangesNeitherSpinNorMoney_data();
+    void nestedInputChangesNeitherSpinNorMoney();
+    void closeInsideASpinWaitsForItsEnd();
+    void betAndLinesCycles();
+    void coinInAddsCreditAndStopsSound();
+    void autoplayNoticeShowsOnce();
+    void idleClockCountsAndStops();
+    void jackpotTriggerLeavesTheGamePlayable();
+};
+
+void TestSpin::paidWinFromPressToLastCountUpTick() {
+    Game g;
+    brackmoor& w = g.w();
+    script(g, fiftyStops());
+    w.btnspin_MouseDown();
+    w.btnspin_MouseUp();
+    QVERIFY(!w.btnspin->isHidden());
+    QVERIFY(!g.random.exhausted());
+    QCOMPARE(g.random.remaining(), std::size_t(0));
+
+    QCOMPARE(g.bank(), 5000 - 25 + 50);
+    QCOMPARE(g.mod->wager, 25);
+    QCOMPARE(g.mod->total, 50);
+    QCOMPARE(g.mod->games, 1);
+    QCOMPARE(w.spinwin, 50);
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(w.reelStrip(r)->Top(), -1875 * fiftyStops().stop[std::size_t(r)]);
+    // The spin's start wrote the meters; the credit shows the bet taken until the
+    // count-up has shown the win.
+    QCOMPARE(w.LABWIN->caption(), goodLuck);
+    QCOMPARE(w.lblwin->caption(), QString(" "));
+    QCOMPARE(w.lbllast->caption(), QString("25"));
+    QCOMPARE(w.panelbank->caption(), QString("4975"));
+    // Sounds in order: spin, five reel stops, the win tier of 50 credits.
+    QVector<int> expected{int(Clip::spinsound)};
+    for (int r = 0; r < 5; ++r)
+        expected << int(Clip::reelstopsound);
+    expected << int(Clip::winsound5);
+    QCOMPARE(g.sound.clips(), expected);
+    // The hand-over.
+    QVERIFY(w.tmrtick->isEnabled());
+    QVERIFY(w.Timer4->isEnabled());
+    QVERIFY(w.tmrlineflash->isEnabled());
+    QVERIFY(w.Timerwincounter->isEnabled());
+    QVERIFY(!w.Timerscatters->isEnabled());
+    QVERIFY(isOwnEnabled(w.doublebutton));
+    QVERIFY(isOwnEnabled(w.btnspin));
+    QVERIFY(isOwnEnabled(w.btnoptions));
+    QVERIFY(isOwnEnabled(w.autoplayon));
+    QVERIFY(w.KeyPreview);
+    QCOMPARE(w.autospindelay, int16_t(15));
+    QCOMPARE(w.spacepresses, int16_t(0));
+    QVERIFY(g.mod->flashphase > 1);
+    for (int n = 1; n <= 26; ++n)
+        QVERIFY(!isOwnEnabled(w.lin[n]));
+    // The meters grew from zero to their floors.
+    QCOMPARE(g.mod->grand, 2000000);
+    QCOMPARE(g.mod->major, 200000);
+    QCOMPARE(g.mod->minor, 2000);
+
+    QCOMPARE(g.winMeterTicks(), QStringList({"1", "11", "21", "31", "41", "50"}));
+    QCOMPARE(w.lblwin->caption(), QString("$ 0.5"));
+    QCOMPARE(w.panelbank->caption(), QString("5025"));
+    QCOMPARE(w.Lblcredit->caption(), QString("$ 50.25"));
+    QVERIFY(!w.Timerwincounter->isEnabled());
+    QCOMPARE(w.wincounted, 0);
+    // The idle clock writes the jackpot meters.
+    g.clock.advance(100);
+    QCOMPARE(w.lblgrand->caption(), QString("$ 20000"));
+}
+
+void TestSpin::paidSpinWithoutAWin() {
+    Game g;
+    brackmoor& w = g.w();
+    script(g, noWinStops());
+    w.btnstartall_Click();
+    QCOMPARE(g.bank(), 4975);
+    QCOMPARE(w.LABWIN->caption(), noWin);
+    QCOMPARE(w.lblwin->caption(), QString(""));
+    QVERIFY(!w.Timerwincounter->isEnabled());
+    QVERIFY(!isOwnEnabled(w.doublebutton));
+    QVERIFY(!w.Timer4->isEnabled());
+    QCOMPARE(g.sound.clips().last(), int(Clip::reelstopsound)); // no tier sound
+}
+
+void TestSpin::autoplayWinOffersNoGamble() {
+    Game g;
+    brackmoor& w = g.w();
+    script(g, fiftyStops());
+    w.autoplayon_MouseDown(); // switching on spins at once
+    w.autoplayon_MouseUp();
+    QCOMPARE(w.autoplay, int16_t(10));
+    QCOMPARE(g.bank(), 5025);
+    QVERIFY(!isOwnEnabled(w.doublebutton));
+    QVERIFY(!isOwnEnabled(w.btnspin)); // under autoplay they stay locked
+    QVERIFY(!isOwnEnabled(w.coinsin));
+    QVERIFY(!isOwnEnabled(w.payline));
+    QVERIFY(w.tmrautospin->isEnabled());
+    // The next autoplay spin starts once 15 idle ticks have passed, at an autoplay tick.
+    script(g, noWinStops());
+    g.clock.advance(1500);
+    QCOMPARE(g.mod->games, 1);
+    g.clock.advance(900);
+    QCOMPARE(g.mod->games, 2);
+    QCOMPARE(g.bank(), 5000);
+    // Off again: the buttons come back.
+    w.autoplayon_MouseDown();
+    QCOMPARE(w.autoplay, int16_t(0));
+    QVERIFY(!w.tmrautospin->isEnabled());
+    QVERIFY(isOwnEnabled(w.btnspin));
+    QVERIFY(isOwnEnabled(w.coinsin));
+}
+
+void TestSpin::refusedDrawIsNeverShownOrBooked() {
+    Game g;
+    brackmoor& w = g.w();
+    for (int r = 1; r <= 5; ++r)
+        w.reelStrip(r)->setTop(-1875 * 7);
+    script(g, bigWinStops(), 2); // a big win, and the control's draw is not 1: refused
+    script(g, noWinStops(), 4);  // the redraw wins nothing: accepted whatever the draw
+    w.btnstartall_Click();
+    QCOMPARE(g.random.remaining(), std::size_t(0));
+    QCOMPARE(g.bank(), 4975);
+    QCOMPARE(g.mod->games, 1);
+    QCOMPARE(g.mod->wager, 25);
+    QCOMPARE(g.mod->total, 0);
+    QCOMPARE(w.spinwin, 0);
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(w.reelStrip(r)->Top(), -1875 * noWinStops().stop[std::size_t(r)]);
+    // One animation only: the refused draw made no sound.
+    QCOMPARE(g.sound.clips().count(int(Clip::reelstopsound)), 5);
+    // The draws came in the engine's order, twice.
+    const std::vector<int> ranges = {22, 22, 2, 22, 22, 22, 4, 22, 22, 2, 22, 22, 22, 4};
+    QCOMPARE(g.random.ranges(), ranges);
+}
+
+void TestSpin::noCreditRefusal_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("spin button") << true;
+    QTest::newRow("hidden start button") << false;
+}
+
+void TestSpin::noCreditRefusal() {
+    QFETCH(bool, mouse);
+    Game g(24);
+    brackmoor& w = g.w();
+    w.autoplay = 10;
+    if (mouse)
+        w.btnspin_MouseDown();
+    else
+        w.btnstartall_Click();
+    QVERIFY(!w.pannomoney->isHidden());
+    QCOMPARE(g.sound.clips(), QVector<int>({int(Clip::spinsound), int(Clip::nomoneysound)}));
+    QCOMPARE(w.autoplay, int16_t(0));
+    QCOMPARE(g.bank(), 24);
+    QCOMPARE(g.mod->games, 0);
+    QCOMPARE(isOwnEnabled(w.btnspin), mouse);
+    QCOMPARE(isOwnEnabled(w.autoplayon), !mouse);
+    QVERIFY(isOwnEnabled(w.coinsin));
+    QVERIFY(isOwnEnabled(w.payline));
+    QVERIFY(g.random.ranges().empty());
+    // A coin-in hides the panel.
+    w.coinsin_MouseDown();
+    QVERIFY(w.pannomoney->isHidden());
+    QCOMPARE(g.bank(), 5024);
+}
+
+void TestSpin::betEqualToCreditSpins() {
+    Game g(25);
+    script(g, noWinStops());
+    g.w().btnstartall_Click();
+    QCOMPARE(g.bank(), 0);
+    QCOMPARE(g.mod->games, 1);
+    QVERIFY(g.w().pannomoney->isHidden());
+}
+
+void TestSpin::keyboardSpinsOnlyWhenItMay() {
+    Game g;
+    brackmoor& w = g.w();
+    // A letter first: it counts as the one key, so the space after it is ignored.
+    int16_t key = 'a';
+    w.Form_KeyPress(key);
+    QVERIFY(isOwnEnabled(w.autoplayon));
+    key = 32;
+    w.Form_KeyPress(key);
+    QCOMPARE(g.mod->games, 0);
+    // A spin started otherwise clears the count; then space spins.
+    script(g, noWinStops());
+    w.btnstartall_Click();
+    script(g, noWinStops());
+    key = 32;
+    w.Form_KeyPress(key);
+    QCOMPARE(g.mod->games, 2);
+    QCOMPARE(w.spacepresses, int16_t(0));
+    // With the bar hidden the key is swallowed but counted.
+    w.panfreespin->hide();
+    key = 32;
+    w.Form_KeyPress(key);
+    QCOMPARE(key, int16_t(0));
+    QCOMPARE(g.mod->games, 2);
+    QCOMPARE(w.spacepresses, int16_t(1));
+    // Any key with too little credit shows the panel.
+    g.mod->bank = 3;
+    key = 'x';
+    w.Form_KeyPress(key);
+    QVERIFY(!w.pannomoney->isHidden());
+}
+
+void TestSpin::countUp_data() {
+    QTest::addColumn<int>("win");
+    QTest::addColumn<int>("winroll");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("50") << 50 << 1 << QStringList{"1", "11", "21", "31", "41", "50"};
+    QTest::newRow("150") << 150 << 1
+                         << QStringList{"1",  "11", "21", "31",  "41",  "51",
+                                        "61", "71", "81", "91", "101", "121", "150"};
+    QTest::newRow("500") << 500 << 1
+                         << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",
+                                        "71",  "81",  "91",  "101", "121", "151", "191",
+                                        "231", "281", "331", "411", "491", "500"};
+    QTest::newRow("1001") << 1001 << 1
+                          << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",
+                                         "71",  "81",  "91",  "101", "121", "151", "191",
+                                         "231", "281", "331", "411", "491", "551", "611",
+                                         "711", "861", "1001"};
+    QTest::newRow("1") << 1 << 1 << QStringList{"1"};
+    QTest::newRow("off") << 1234 << 0 << QStringList{"1234"};
+}
+
+void TestSpin::countUp() {
+    QFETCH(int, win);
+    QFETCH(int, winroll);
+    QFETCH(QStringList, shown);
+    Game g(7000, false, winroll);
+    brackmoor& w = g.w();
+    w.spinwin = win;
+    w.countstep = 1;
+    const QString creditBefore = w.panelbank->caption();
+    g.mod->bank = 7000 + win; // the evaluation credited the win already
+    w.Timerwincounter->setEnabled(true);
+    QStringList ticks;
+    QStringList credit;
+    for (int i = 0; i < 100 && w.Timerwincounter->isEnabled(); ++i) {
+        g.clock.advance(50);
+        ticks << w.LABWIN->caption();
+        credit << w.panelbank->caption();
+    }
+    QCOMPARE(ticks, shown);
+    QCOMPARE(w.lblwin->caption(), dollarForm(win));
+    // The credit meters change only with the last tick.
+    for (int i = 0; i + 1 < credit.size(); ++i)
+        QCOMPARE(credit[i], creditBefore);
+    QCOMPARE(credit.last(), QString::number(7000 + win));
+}
+
+void TestSpin::freeSpinFeatureWithRetrigger_data() {
+    QTest::addColumn<bool>("autoplay");
+    QTest::newRow("player takes the win") << false;
+    QTest::newRow("autoplay") << true;
+}
+
+void TestSpin::freeSpinFeatureWithRetrigger() {
+    QFETCH(bool, autoplay);
+    Game g;
+    brackmoor& w = g.w();
+    const Stops& trigger = triggerStops();
+    const Stops& retrigger = triggerStops(1);
+    script(g, trigger);
+    // Ten free spins; the third retriggers and adds ten more.
+    for (int i = 1; i <= 20; ++i)
+        script(g, i == 3 ? retrigger : noWinStops());
+
+    if (autoplay)
+        w.autoplayon_MouseDown();
+    else
+        w.btnspin_MouseDown();
+    QCOMPARE(w.freespinson, int16_t(-1));
+    QCOMPARE(w.freespinsawarded, int16_t(11));
+    QCOMPARE(w.freespinsplayed, int16_t(1));
+    QCOMPARE(w.freespinwin, trigger.spinwin);
+    QCOMPARE(g.bank(), 4975); // the triggering win waits for the take-win
+    QCOMPARE(g.mod->howmanyspins, int16_t(1));
+    QCOMPARE(g.mod->grand, 0); // a spin that starts free spins grows no meter
+    QVERIFY(w.panfreespin->isHidden());
+    QVERIFY(w.lbllast->isHidden());
+    QVERIFY(!w.ctlfrees1->isHidden());
+    QCOMPARE(w.ctlfrees1->Left(), 2050); // the slide ends at 2000 drawing units
+    QVERIFY(!w.KeyPreview);
+    QVERIFY(!isOwnEnabled(w.btnoptions));
+    QVERIFY(!w.tmrautospin->isEnabled());
+    QCOMPARE(w.LABWIN->caption(), QString::number(trigger.spinwin));
+    const QVector<int> clips = g.sound.clips();
+    QCOMPARE(clips.count(int(Clip::freespinsound)), 2);
+    QCOMPARE(g.sound.requests().last(),
+             (RecordingSoundOutput::Request{int(Clip::freespinmusic), true}));
+
+    // Two seconds of blinking, then the remaining banner shows ten.
+    g.clock.advance(2000);
+    QVERIFY(w.ctlfrees1->isHidden());
+    QVERIFY(!w.ctrlfreesleft1->isHidden());
+    QCOMPARE(w.spinsleft->caption(), QString("10"));
+    // The first free spin waits for 25 idle ticks.
+    QCOMPARE(g.mod->games, 1);
+    g.clock.advance(600);
+    QCOMPARE(w.freespinsplayed, int16_t(2));
+    QCOMPARE(w.spinsleft->caption(), QString("9"));
+    QCOMPARE(g.mod->games, 1); // free spins book no game
+
+    QVERIFY(g.runUntil([&] { return w.freespinson == 0; }));
+    QCOMPARE(w.freespinsawarded, autoplay ? int16_t(0) : int16_t(21));
+    QCOMPARE(g.random.remaining(), std::size_t(0));
+    QVERIFY(!g.random.exhausted());
+    const int32_t total = trigger.spinwin + retrigger.spinwin;
+    QCOMPARE(g.mod->howmanyspins, int16_t(2));
+    QCOMPARE(g.sound.clips().count(int(Clip::freespinmusic)), 1); // never restarted
+    QCOMPARE(g.sound.clips().count(int(Clip::freespinsound)), 2); // a retrigger is silent
+
+    if (!autoplay) {
+        QVERIFY(!w.freespinscompleted1->isHidden());
+        QVERIFY(!w.takewin->isHidden());
+        QVERIFY(w.panfreespin->isHidden());
+        QCOMPARE(w.LABWIN->caption(), QString::number(total));
+        QCOMPARE(g.bank(), 4975);
+        w.takewin_Click();
+    }
+    QCOMPARE(g.bank(), 4975 + total);
+    QCOMPARE(w.carriedwin, total);
+    QCOMPARE(w.freespinwin, 0);
+    QCOMPARE(w.freespinsawarded, int16_t(0));
+    QCOMPARE(w.freespinsplayed, int16_t(0));
+    QVERIFY(!w.panfreespin->isHidden());
+    QVERIFY(!w.lbllast->isHidden());
+    QVERIFY(w.takewin->isHidden());
+    QVERIFY(w.freespinscompleted1->isHidden());
+    QCOMPARE(isOwnEnabled(w.doublebutton), !autoplay);
+    QCOMPARE(isOwnEnabled(w.btnoptions), !autoplay);
+    QCOMPARE(w.tmrautospin->isEnabled(), autoplay);
+    // The feature's total reached the credit once; nothing more comes of it.
+    g.clock.advance(autoplay ? 1000 : 5000);
+    QCOMPARE(g.bank(), 4975 + total);
+}
+
+void TestSpin::nestedInputChangesNeitherSpinNorMoney_data() {
+    QTest::addColumn<int>("input");
+    QTest::newRow("space during a mouse spin") << 0;
+    QTest::newRow("autoplay switched on") << 1;
+    QTest::newRow("bet pressed") << 2;
+    QTest::newRow("lines pressed") << 3;
+    QTest::newRow("autoplay switched off") << 4;
+}
+
+void TestSpin::nestedInputChangesNeitherSpinNorMoney() {
+    QFETCH(int, input);
+    Game g;
+    brackmoor& w = g.w();
+    if (input == 4) {
+        w.autoplaytoggle = 1; // autoplay on
+        w.autoplay = 10;
+        w.tmrautospin->setEnabled(true);
+    }
+    script(g, fiftyStops());
+    // The input comes once the spin has locked its buttons.
+    postWhen(g.clock, [&] { return !isOwnEnabled(w.btnoptions); }, [&] {
+        int16_t key = 32;
+        switch (input) {
+        case 0: w.Form_KeyPress(key); break;
+        case 1: w.autoplayon_MouseDown(); break;
+        case 2: w.btnbet_MouseDown(); break;
+        case 3: w.payline_MouseDown(); break;
+        case 4:
+            w.autoplayon_MouseDown();
+            // Switching off mid-spin must not open the way to the options window.
+            QVERIFY(!isOwnEnabled(w.btnoptions));
+            break;
+        }
+    });
+    w.btnspin_MouseDown();
+    QCOMPARE(g.random.ranges().size(), std::size_t(7)); // one draw, one evaluation
+    QCOMPARE(g.bank(), 5000 - 25 + 50);
+    QCOMPARE(g.mod->games, 1);
+    QCOMPARE(g.mod->wager, 25);
+    QCOMPARE(w.coinsperline, int16_t(1));
+    QCOMPARE(w.linesplayed, int16_t(25));
+    if (input == 1)
+        QCOMPARE(w.autoplay, int16_t(10)); // on from the next spin
+    if (input == 4) {
+        QCOMPARE(w.autoplay, int16_t(0));
+        QVERIFY(isOwnEnabled(w.btnoptions)); // back with the spin's end
+        QVERIFY(isOwnEnabled(w.btnspin));
+    }
+}
+
+void TestSpin::closeInsideASpinWaitsForItsEnd() {
+    Game g;
+    brackmoor& w = g.w();
+    script(g, fiftyStops());
+    g.clock.post([&] { w.xit_Click(); });
+    w.btnspin_MouseDown();
+    QCOMPARE(g.programEnds, 1);
+    QCOMPARE(g.stored("bank"), QString::number(5000 - 25 + 50));
+    QCOMPARE(g.stored("games"), QString("1"));
+}
+
+void TestSpin::betAndLinesCycles() {
+    Game g;
+    brackmoor& w = g.w();
+    QStringList coins, lines;
+    for (int i = 0; i < 6; ++i) {
+        w.btnbet_MouseDown();
+        w.btnbet_MouseUp();
+        coins << w.lblbet->caption();
+    }
+    QCOMPARE(coins, QStringList({"2", "3", "5", "10", "20", "1"}));
+    for (int i = 0; i < 6; ++i) {
+        w.payline_MouseDown();
+        w.payline_MouseUp();
+        lines << w.lbllines->caption();
+    }
+    QCOMPARE(lines, QStringList({"1", "5", "10", "15", "25", "1"}));
+    QCOMPARE(g.sound.clips().mid(0, 6),
+             QVector<int>({int(Clip::steptone2), int(Clip::steptone3), int(Clip::steptone4),
+                           int(Clip::steptone5), int(Clip::steptone6), int(Clip::steptone1)}));
+    // 1 coin on 1 line; then 20 coins on 5 lines.
+    QCOMPARE(w.lbllast->caption(), QString("1"));
+    QCOMPARE(w.lbltotallast->caption(), QString("$ 0.01"));
+    for (int i = 0; i < 5; ++i)
+        w.btnbet_MouseDown();
+    w.payline_MouseDown();
+    QCOMPARE(w.lbllast->caption(), QString("100"));
+    QCOMPARE(w.lbltotallast->caption(), QString("$ 1"));
+    for (int n = 1; n <= 5; ++n)
+        QCOMPARE(w.lin[n]->picture().key(), QString("linepics/%1").arg(n));
+    for (int n = 6; n <= 25; ++n)
+        QCOMPARE(w.lin[n]->picture().key(), QString("linepics/%1").arg(n + 25));
+    QCOMPARE(w.lin[26]->picture().key(), QString("linepics/1"));
+    QCOMPARE(g.mod->flashphase, int16_t(16));
+    // A paid spin now bets 100 and values five lines.
+    script(g, noWinStops());
+    w.btnstartall_Click();
+    QCOMPARE(g.bank(), 4900);
+}
+
+void TestSpin::coinInAddsCreditAndStopsSound() {
+    Game g(2147483000, false);
+    brackmoor& w = g.w();
+    w.coinsin_MouseDown();
+    QCOMPARE(g.sound.requests(), (QVector<RecordingSoundOutput::Request>{{0, false}}));
+    QCOMPARE(g.bank(), 2147483000); // beyond the 32-bit range: skipped
+    QCOMPARE(g.mod->amountinvested, 5000);
+    QCOMPARE(g.clock.pauses(), std::vector<int>({200}));
+    QVERIFY(w.coinsin->isHidden());
+    w.coinsin_MouseUp();
+    QVERIFY(!w.coinsin->isHidden());
+    w.freespinson = -1;
+    w.coinsin_MouseDown(); // nothing at all during free spins
+    QCOMPARE(g.mod->amountinvested, 5000);
+}
+
+void TestSpin::autoplayNoticeShowsOnce() {
+    GameFixture f;
+    f.store("bank", "5000");
+    brackmoor& w = f.start();
+    script(f, noWinStops());
+    w.autoplayon_MouseDown();
+    QCOMPARE(f.boxes.shown().size(), 1);
+    QCOMPARE(f.boxes.shown()[0].text,
+             QString(" ..............PLEASE READ.................\r"
+                     " When you use this function all other Functions are\r"
+                     "   unavailable to you until you turn the Autoplay OFF \r"
+                     " To turn Autoplay OFF Click on the Auto On/Off button.\r"
+                     "  \r"
+                     "  This message will not appear again"));
+    QCOMPARE(f.settings.read("brackmoor", "notice", "autoplay"), QString("-1"));
+    QCOMPARE(f.mod->games, 1);
+    w.autoplayon_MouseDown(); // off
+    script(f, noWinStops());
+    w.autoplayon_MouseDown(); // on again: no notice
+    QCOMPARE(f.boxes.shown().size(), 1);
+}
+
+void TestSpin::idleClockCountsAndStops() {
+    Game g;
+    brackmoor& w = g.w();
+    w.tmrtick->setEnabled(true);
+    QVector<int> bells;
+    for (int i = 0; i < 52; ++i) {
+        g.clock.advance(100);
+        bells << w.bellticks;
+    }
+    QCOMPARE(bells.mid(48, 4), QVector<int>({49, 50, 1, 2}));
+    w.idleticks = 32766;
+    g.clock.advance(300);
+    QCOMPARE(w.idleticks, int16_t(32767));
+    // KeyPreview comes back, except while the gamble panel is open.
+    w.KeyPreview = false;
+    w.pandouble->show();
+    g.clock.advance(100);
+    QVERIFY(!w.KeyPreview);
+    w.pandouble->hide();
+    g.clock.advance(100);
+    QVERIFY(w.KeyPreview);
+}
+
+void TestSpin::jackpotTriggerLeavesTheGamePlayable() {
+    Game g;
+    brackmoor& w = g.w();
+    // Flags on reels 1 and 2 and the logo counting on reel 3.
+    const Stops flags = findStops([](const Stops& s) {
+        spinoutcome::OutcomeRecords r;
+        spinoutcome::resetOutcome(r);
+        r.logomorph = 1;
+        for (int reel = 1; reel <= 5; ++reel)
+            spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
+        return r.flagcount == 3 && s.scattercount < 3;
+    });
+    const std::vector<int> draws = flags.draws(1, 1);
+    for (int d : draws)
+        g.random.push(d);
+    g.random.push(9); // the ball's start field
+    bool locked = false;
+    postWhen(g.clock, [&] { return w.tmrbell->isEnabled(); }, [&] {
+        locked = !isOwnEnabled(w.btnoptions) && !isOwnEnabled(w.btnopenmenu);
+    });
+    w.btnstartall_Click();
+    QVERIFY(locked);
+    QCOMPARE(w.jackpotrun.jackpotfield, int16_t(9));
+    QCOMPARE(w.flagcount, int16_t(0));
+    QCOMPARE(g.mod->grand, 2000000); // the spin still grows the meters
+    g.clock.advance(100);
+    QVERIFY(!w.tmrbell->isEnabled());
+    QVERIFY(isOwnEnabled(w.btnoptions));
+    QVERIFY(isOwnEnabled(w.btnopenmenu));
+    QVERIFY(!w.panfreespin->isHidden());
+}
+
+QTEST_MAIN(TestSpin)
+#include "test_spin.moc"

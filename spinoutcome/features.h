@@ -33,9 +33,9 @@ void startFreeSpinTrigger(GameState& state, PlayerSlot& slot);
 void awardFreeSpins(GameState& state, std::int16_t scattercount, bool retrigger);
 
 struct FreeSpinBooking {
-    bool nextSpinQueued = false;  // start Timerrespin and show spinsleft
-    std::int16_t spinsleft = 0;   // the free spins still to come after this one
-    bool featureEnds = false;     // this was the last awarded spin: end the feature
+    bool nextSpinQueued = false; // start Timerrespin and show spinsleft
+    std::int16_t spinsleft = 0;  // the free spins still to come after this one
+    bool featureEnds = false;    // this was the last awarded spin: end the feature
 };
 
 // The bookkeeping of every spin evaluated while free spins run, the triggering spin

@@ -52,6 +52,8 @@ constexpr std::int32_t tileTwips = 1875;
 using Strip = std::array<Symbol, stripLength>;
 
 namespace detail {
+// Six positions a row: 1 to 6, 7 to 12, 13 to 18, 19 to 24.
+// clang-format off
 constexpr std::array<Strip, reelCount> makeReelStrips() {
     using S = Symbol;
     return {{
@@ -92,6 +94,7 @@ constexpr std::array<Strip, reelCount> makeReelStrips() {
         },
     }};
 }
+// clang-format on
 } // namespace detail
 
 inline constexpr std::array<Strip, reelCount> reelStrips = detail::makeReelStrips();
@@ -101,15 +104,23 @@ constexpr Symbol stripSymbol(int reel, int position) {
     return reelStrips[static_cast<std::size_t>(reel - 1)][static_cast<std::size_t>(position - 1)];
 }
 
-constexpr bool isValidReel(int reel) { return reel >= 1 && reel <= reelCount; }
-constexpr bool isValidStop(int stop) { return stop >= 1 && stop <= stopCount; }
+constexpr bool isValidReel(int reel) {
+    return reel >= 1 && reel <= reelCount;
+}
+constexpr bool isValidStop(int stop) {
+    return stop >= 1 && stop <= stopCount;
+}
 
 // What reel `reel` shows at `stop` in `row` (top 0, middle 1, bottom 2).
-constexpr Symbol windowSymbol(int reel, int stop, int row) { return stripSymbol(reel, stop + row); }
+constexpr Symbol windowSymbol(int reel, int stop, int row) {
+    return stripSymbol(reel, stop + row);
+}
 
 // Where the reel animation leaves the top edge of the strip picture, in twips from the
 // top of the reel window, so that position `stop` fills the top row.
-constexpr std::int32_t displayOffset(int stop) { return -tileTwips * stop; }
+constexpr std::int32_t displayOffset(int stop) {
+    return -tileTwips * stop;
+}
 
 // Cells run down reels 1, 3 and 5 and up reels 2 and 4, so that the numbering snakes
 // through the window without a jump between neighbouring reels.
@@ -117,7 +128,9 @@ constexpr int cellNumber(int reel, int row) {
     return reel % 2 == 1 ? 3 * (reel - 1) + row + 1 : 3 * reel - row;
 }
 
-constexpr int reelOfCell(int cell) { return (cell - 1) / rowCount + 1; }
+constexpr int reelOfCell(int cell) {
+    return (cell - 1) / rowCount + 1;
+}
 
 constexpr int rowOfCell(int cell) {
     const int reel = reelOfCell(cell);
@@ -166,6 +179,8 @@ constexpr int lineRow(int line, int reel) {
 }
 
 // The cell that pay line `line` passes on reel `reel`.
-constexpr int lineCell(int line, int reel) { return cellNumber(reel, lineRow(line, reel)); }
+constexpr int lineCell(int line, int reel) {
+    return cellNumber(reel, lineRow(line, reel));
+}
 
 } // namespace spinoutcome

@@ -15,8 +15,7 @@ namespace {
 
 constexpr int firstLine = 1;
 
-template <typename Array>
-void clearFromOne(Array& values) {
+template <typename Array> void clearFromOne(Array& values) {
     std::fill(values.begin() + 1, values.end(), std::int16_t{0});
 }
 
@@ -43,8 +42,7 @@ constexpr int lineSlots = lineCount + 1;
 // arrays at once where a wild or the valuing needs them all. Naming the ten arrays at
 // compile time (rather than looping over them) lets the compiler turn each sweep into
 // a few vector instructions, which keeps valuing every stop combination within a second.
-template <std::size_t... Block>
-struct EveryHitArray {
+template <std::size_t... Block> struct EveryHitArray {
     // Reel 1 sets instead of adding. That is the same sum only because the reset has
     // just cleared the arrays; it keeps reel 1 from building on anything left behind.
     static void set(OutcomeRecords& records, const OutcomeRecords::LineArray& weights) {
@@ -74,9 +72,8 @@ struct EveryHitArray {
         return marks;
     }
 
-private:
-    template <std::size_t Index, typename Records>
-    static auto& hitAt(Records& records, int line) {
+  private:
+    template <std::size_t Index, typename Records> static auto& hitAt(Records& records, int line) {
         return (records.*detail::hitArrays[Index])[static_cast<std::size_t>(line)];
     }
 
@@ -129,7 +126,9 @@ std::int32_t totalBet(const GameState& state) {
     return static_cast<std::int32_t>(state.coinsperline) * state.linesplayed;
 }
 
-bool freeSpinsRunning(const GameState& state) { return state.freespinson != 0; }
+bool freeSpinsRunning(const GameState& state) {
+    return state.freespinson != 0;
+}
 
 void resetOutcome(OutcomeRecords& records) {
     clearFromOne(records.scattercell);

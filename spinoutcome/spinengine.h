@@ -54,8 +54,7 @@ Settlement bookSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
 //   reel 4 stop (1..22), reel 5 stop (1..22), acceptance (1..machinepay).
 // After the accepted draw the window's evaluation may draw once more: the jackpot ball's
 // start field (1..16) when the spin starts the jackpot feature.
-int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
-                 RandomSource& random);
+int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot, RandomSource& random);
 
 // The total bet in credits: coinsperline x linesplayed.
 std::int32_t totalBet(const GameState& state);

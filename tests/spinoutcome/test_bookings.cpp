@@ -48,7 +48,7 @@ void compareBookings(const PlayerSlot& slot, std::int32_t bank, std::int32_t tot
 class TestBookings : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void controlOfPaidSpins_data();
     void controlOfPaidSpins();
     void controlOfFreeSpins();
@@ -189,12 +189,12 @@ void TestBookings::refusedFreeSpinUsesUpNoFreeSpin() {
 void TestBookings::winTiers_data() {
     QTest::addColumn<int>("spinwin");
     QTest::addColumn<int>("sound");
-    const int bounds[][2] = {{0, 0},      {1, 1},      {10, 1},     {11, 2},     {21, 2},
-                             {22, 3},     {30, 3},     {31, 4},     {40, 4},     {41, 5},
-                             {50, 5},     {51, 3},     {100, 3},    {101, 6},    {120, 6},
-                             {121, 7},    {150, 7},    {151, 8},    {200, 8},    {201, 3},
-                             {300, 3},    {301, 9},    {600, 9},    {601, 10},   {750, 10},
-                             {751, 11},   {1000, 11},  {1001, 11},  {5000, 11},  {int32Max, 11}};
+    const int bounds[][2] = {{0, 0},    {1, 1},     {10, 1},    {11, 2},    {21, 2},
+                             {22, 3},   {30, 3},    {31, 4},    {40, 4},    {41, 5},
+                             {50, 5},   {51, 3},    {100, 3},   {101, 6},   {120, 6},
+                             {121, 7},  {150, 7},   {151, 8},   {200, 8},   {201, 3},
+                             {300, 3},  {301, 9},   {600, 9},   {601, 10},  {750, 10},
+                             {751, 11}, {1000, 11}, {1001, 11}, {5000, 11}, {int32Max, 11}};
     for (const auto& bound : bounds)
         QTest::addRow("%d credits", bound[0]) << bound[0] << bound[1];
 }
@@ -327,8 +327,8 @@ void TestBookings::meterGrowth_data() {
     QTest::addColumn<QVector<int>>("before"); // grand, major, minor
     QTest::addColumn<QVector<int>>("after");
     QTest::newRow("fresh slot") << QVector<int>{0, 0, 0} << QVector<int>{2000000, 200000, 2000};
-    QTest::newRow("at the floors") << QVector<int>{2000000, 200000, 2000}
-                                   << QVector<int>{2000050, 200030, 2020};
+    QTest::newRow("at the floors")
+        << QVector<int>{2000000, 200000, 2000} << QVector<int>{2000050, 200030, 2020};
     QTest::newRow("one below") << QVector<int>{1999999, 199999, 1999}
                                << QVector<int>{2000000, 200000, 2000};
     QTest::newRow("at the top") << QVector<int>{int32Max - 49, int32Max - 29, int32Max - 19}

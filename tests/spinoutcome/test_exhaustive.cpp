@@ -19,11 +19,8 @@ namespace {
 // T tanflag, C captain, B bandanaskull, O coins, K blackship, M treasuremap, P parrot,
 // L pistol, X shipcutlass, N cannon, W wild, S scatter, F jackpotflag, G logotile.
 const char* const strips[5] = {
-    "KNWWWNTFLOMSNOLBFKPXBCMX",
-    "WWWLMNLOSTKLNBPFXBFNCOMT",
-    "SMLXKGTXOWWWXNLSCBMTNPKM",
-    "TKOPMOSTKWWWMPXMNCBMTLXC",
-    "MXPLKTNCSTMOWWWXTBCOPNMX",
+    "KNWWWNTFLOMSNOLBFKPXBCMX", "WWWLMNLOSTKLNBPFXBFNCOMT", "SMLXKGTXOWWWXNLSCBMTNPKM",
+    "TKOPMOSTKWWWMPXMNCBMTLXC", "MXPLKTNCSTMOWWWXTBCOPNMX",
 };
 const char* const letters = "TCBOKMPLXNWSFG";
 constexpr int letterCount = 14;
@@ -45,9 +42,13 @@ const char* const lineRows[25] = {
     "btbtb", "mtbtm", "mbtbm", "mtmbm", "mbmtm", "tttmb", "bbbmt",
 };
 
-int letterIndex(char letter) { return static_cast<int>(std::strchr(letters, letter) - letters); }
+int letterIndex(char letter) {
+    return static_cast<int>(std::strchr(letters, letter) - letters);
+}
 
-int rowIndex(char row) { return row == 't' ? 0 : (row == 'm' ? 1 : 2); }
+int rowIndex(char row) {
+    return row == 't' ? 0 : (row == 'm' ? 1 : 2);
+}
 
 // Coins per coin that one line pays when its cells show these five letters.
 int linePayOf(const char cells[5]) {
@@ -66,7 +67,7 @@ int linePayOf(const char cells[5]) {
 class TestExhaustive : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyStopCombinationPaysWhatTheStripsSay();
 };
 
@@ -116,8 +117,8 @@ void TestExhaustive::everyStopCombinationPaysWhatTheStripsSay() {
             for (int s3 = 1; s3 <= 22; ++s3) {
                 for (int line = 0; line < 25; ++line) {
                     partial3[static_cast<std::size_t>(line)] =
-                        (cellLetter[0][s1 - 1][line] * letterCount +
-                         cellLetter[1][s2 - 1][line]) * letterCount +
+                        (cellLetter[0][s1 - 1][line] * letterCount + cellLetter[1][s2 - 1][line]) *
+                            letterCount +
                         cellLetter[2][s3 - 1][line];
                 }
                 const int scatters3 =
@@ -129,7 +130,8 @@ void TestExhaustive::everyStopCombinationPaysWhatTheStripsSay() {
                         for (int line = 0; line < 25; ++line) {
                             const int index =
                                 (partial3[static_cast<std::size_t>(line)] * letterCount +
-                                 cellLetter[3][s4 - 1][line]) * letterCount +
+                                 cellLetter[3][s4 - 1][line]) *
+                                    letterCount +
                                 cellLetter[4][s5 - 1][line];
                             expected += payOfTuple[static_cast<std::size_t>(index)];
                         }
@@ -172,8 +174,8 @@ void TestExhaustive::everyStopCombinationPaysWhatTheStripsSay() {
     QCOMPARE(allAtStopOne, 50);
     // The figure is not trivially zero or constant: some spins win and some do not.
     QVERIFY(winningCombinations > 0 && winningCombinations < combinations);
-    qInfo("total paid over all combinations: %lld credits; winning combinations: %lld",
-          expectedSum, winningCombinations);
+    qInfo("total paid over all combinations: %lld credits; winning combinations: %lld", expectedSum,
+          winningCombinations);
 }
 
 QTEST_APPLESS_MAIN(TestExhaustive)

@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(Stops)
 class TestReels : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void stripsHoldTheirCopies_data();
     void stripsHoldTheirCopies();
     void everyStopShowsThreePositionsAndItsOffset();
@@ -104,12 +104,12 @@ void TestReels::cellNumbersSnakeThroughTheReels() {
 void TestReels::rowListsMatchTheLineTable() {
     // The cells each pay line passes on reels 1 to 5, as the pay-line table lists them.
     const int lineCells[25][5] = {
-        {2, 5, 8, 11, 14},  {1, 6, 7, 12, 13},  {3, 4, 9, 10, 15}, {1, 5, 9, 11, 13},
-        {3, 5, 7, 11, 15},  {1, 6, 8, 12, 13},  {3, 4, 8, 10, 15}, {2, 6, 7, 12, 14},
-        {2, 4, 9, 10, 14},  {2, 5, 7, 11, 14},  {2, 5, 9, 11, 14}, {1, 5, 8, 11, 13},
-        {3, 5, 8, 11, 15},  {1, 5, 7, 11, 13},  {2, 6, 8, 12, 14}, {3, 5, 9, 11, 15},
-        {2, 4, 8, 10, 14},  {1, 4, 7, 10, 13},  {3, 6, 9, 12, 15}, {2, 6, 9, 12, 14},
-        {2, 4, 7, 10, 14},  {2, 6, 8, 10, 14},  {2, 4, 8, 12, 14}, {1, 6, 7, 11, 15},
+        {2, 5, 8, 11, 14}, {1, 6, 7, 12, 13}, {3, 4, 9, 10, 15}, {1, 5, 9, 11, 13},
+        {3, 5, 7, 11, 15}, {1, 6, 8, 12, 13}, {3, 4, 8, 10, 15}, {2, 6, 7, 12, 14},
+        {2, 4, 9, 10, 14}, {2, 5, 7, 11, 14}, {2, 5, 9, 11, 14}, {1, 5, 8, 11, 13},
+        {3, 5, 8, 11, 15}, {1, 5, 7, 11, 13}, {2, 6, 8, 12, 14}, {3, 5, 9, 11, 15},
+        {2, 4, 8, 10, 14}, {1, 4, 7, 10, 13}, {3, 6, 9, 12, 15}, {2, 6, 9, 12, 14},
+        {2, 4, 7, 10, 14}, {2, 6, 8, 10, 14}, {2, 4, 8, 12, 14}, {1, 6, 7, 11, 15},
         {3, 4, 9, 11, 13},
     };
     for (int line = 1; line <= lineCount; ++line) {
@@ -192,14 +192,22 @@ void TestReels::flagRecords_data() {
     QTest::addColumn<int>("flagcount");
     // Reel 1 stop 6: flag in the bottom row; stop 8: top row. Reel 2 stop 14: flag at
     // the bottom (cell 4). Reel 3 stops 4, 5, 6: the logo in cells 9, 8, 7.
-    QTest::newRow("reel 1 bottom") << Stops{6, 1, 1, 1, 1} << 2 << 0 << QVector<int>{3, 0, 0, 0, 0} << 1;
-    QTest::newRow("reel 1 top") << Stops{8, 1, 1, 1, 1} << 2 << 0 << QVector<int>{1, 0, 0, 0, 0} << 1;
-    QTest::newRow("logo counts with 1") << Stops{1, 1, 4, 1, 1} << 1 << 0 << QVector<int>{0, 0, 9, 0, 0} << 1;
-    QTest::newRow("logo not with 2") << Stops{1, 1, 5, 1, 1} << 2 << 0 << QVector<int>{0, 0, 8, 0, 0} << 0;
-    QTest::newRow("logo in free spins") << Stops{1, 1, 6, 1, 1} << 1 << -1 << QVector<int>{0, 0, 7, 0, 0} << 0;
-    QTest::newRow("three flags") << Stops{6, 14, 6, 1, 1} << 1 << 0 << QVector<int>{3, 4, 7, 0, 0} << 3;
-    QTest::newRow("logo crossed out") << Stops{6, 14, 6, 1, 1} << 2 << 0 << QVector<int>{3, 4, 7, 0, 0} << 2;
-    QTest::newRow("flags in free spins") << Stops{6, 14, 6, 1, 1} << 1 << -1 << QVector<int>{3, 4, 7, 0, 0} << 0;
+    QTest::newRow("reel 1 bottom")
+        << Stops{6, 1, 1, 1, 1} << 2 << 0 << QVector<int>{3, 0, 0, 0, 0} << 1;
+    QTest::newRow("reel 1 top") << Stops{8, 1, 1, 1, 1} << 2 << 0 << QVector<int>{1, 0, 0, 0, 0}
+                                << 1;
+    QTest::newRow("logo counts with 1")
+        << Stops{1, 1, 4, 1, 1} << 1 << 0 << QVector<int>{0, 0, 9, 0, 0} << 1;
+    QTest::newRow("logo not with 2")
+        << Stops{1, 1, 5, 1, 1} << 2 << 0 << QVector<int>{0, 0, 8, 0, 0} << 0;
+    QTest::newRow("logo in free spins")
+        << Stops{1, 1, 6, 1, 1} << 1 << -1 << QVector<int>{0, 0, 7, 0, 0} << 0;
+    QTest::newRow("three flags") << Stops{6, 14, 6, 1, 1} << 1 << 0 << QVector<int>{3, 4, 7, 0, 0}
+                                 << 3;
+    QTest::newRow("logo crossed out")
+        << Stops{6, 14, 6, 1, 1} << 2 << 0 << QVector<int>{3, 4, 7, 0, 0} << 2;
+    QTest::newRow("flags in free spins")
+        << Stops{6, 14, 6, 1, 1} << 1 << -1 << QVector<int>{3, 4, 7, 0, 0} << 0;
 }
 
 void TestReels::flagRecords() {

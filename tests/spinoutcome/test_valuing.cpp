@@ -28,7 +28,7 @@ GameState betOf(int lines, int coins) {
 class TestValuing : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void onlyRunsFromReelOnePay_data();
     void onlyRunsFromReelOnePay();
     void unplayedLinesPayNothing();

@@ -62,7 +62,7 @@ template <std::size_t... Block> struct EveryHitArray {
         }
     }
 
-    // 1 on the lines where any symbol's hit sum pays, else 0.
+    // Non-zero on the lines where any symbol's hit sum pays, else 0.
     static OutcomeRecords::LineArray payingLines(const OutcomeRecords& records) {
         OutcomeRecords::LineArray marks{};
         for (int line = 0; line < lineSlots; ++line) {
@@ -78,12 +78,13 @@ template <std::size_t... Block> struct EveryHitArray {
     }
 
     static std::int16_t isPayingSum(std::int16_t sum) {
-        // Four separate tests, so that each becomes one vector comparison.
+        // Four separate tests giving all-ones or zero, so that each becomes one vector
+        // comparison and the results combine without masking.
         static_assert(payingHitSums.size() == 4);
-        const std::int16_t first = sum == payingHitSums[0].sum ? 1 : 0;
-        const std::int16_t second = sum == payingHitSums[1].sum ? 1 : 0;
-        const std::int16_t third = sum == payingHitSums[2].sum ? 1 : 0;
-        const std::int16_t fourth = sum == payingHitSums[3].sum ? 1 : 0;
+        const std::int16_t first = sum == payingHitSums[0].sum ? -1 : 0;
+        const std::int16_t second = sum == payingHitSums[1].sum ? -1 : 0;
+        const std::int16_t third = sum == payingHitSums[2].sum ? -1 : 0;
+        const std::int16_t fourth = sum == payingHitSums[3].sum ? -1 : 0;
         return static_cast<std::int16_t>(first | second | third | fourth);
     }
 };

@@ -35,8 +35,7 @@ private:
 // Calls `each` with every position of one pass towards `target`: target - 4050, then
 // up by `step` while not past the target. The last position falls short of the target
 // by the remainder of 4050 / step.
-template <typename Each>
-void scrollPass(std::int64_t target, std::int32_t step, Each each) {
+template <typename Each> void scrollPass(std::int64_t target, std::int32_t step, Each each) {
     for (std::int64_t top = target - passSpan; top <= target; top += step)
         each(top);
 }

@@ -17,10 +17,10 @@ namespace reelframes {
 
 // --- Constants ---------------------------------------------------------------------------
 
-inline constexpr std::int32_t passSpan = 4050;   // twips scrolled by one pass
-inline constexpr int firstPhasePasses = 6;       // all five reels spin together
-inline constexpr std::int32_t settleSpan = 600;  // twips a reel climbs back as it settles
-inline constexpr std::int32_t settleStep = 20;   // twips per settle frame
+inline constexpr std::int32_t passSpan = 4050;  // twips scrolled by one pass
+inline constexpr int firstPhasePasses = 6;      // all five reels spin together
+inline constexpr std::int32_t settleSpan = 600; // twips a reel climbs back as it settles
+inline constexpr std::int32_t settleStep = 20;  // twips per settle frame
 inline constexpr int lastSettleFrames = settleSpan / settleStep + 1; // offsets 0 .. 600
 
 // How far below the scrolling position reel r is drawn while the reel before it
@@ -62,7 +62,7 @@ const SpeedRow& speedRow(std::int16_t reelspeed);
 // What `spinreels` reads. Element 0 of the per-reel arrays is not used, so reels are
 // indexed 1 to 5 as the game numbers them.
 struct Spin {
-    std::array<std::int32_t, 6> reeltop{};     // final Tops, -1875 x stop
+    std::array<std::int32_t, 6> reeltop{}; // final Tops, -1875 x stop
     std::int16_t reelspeed = 1;
     std::array<std::int16_t, 6> scattercell{}; // above 0: a scatter rests on that reel
     std::int16_t scattercount = 0;             // scatters in the whole draw
@@ -73,8 +73,8 @@ struct Spin {
 // --- Frames ------------------------------------------------------------------------------
 
 struct StripMove {
-    int reel = 0;          // 1 to 5: strip reel1 .. reel5
-    std::int32_t top = 0;  // its new Top in twips, inside its reel window
+    int reel = 0;         // 1 to 5: strip reel1 .. reel5
+    std::int32_t top = 0; // its new Top in twips, inside its reel window
 };
 
 // One frame: the strips move in the order given, then the animation pauses for

@@ -23,7 +23,9 @@ Spin spinTo(const std::array<int, 5>& stops, std::int16_t reelspeed) {
 }
 
 // A spin whose five targets all differ, so a strip moved to another reel's Top shows.
-Spin spreadSpin(std::int16_t reelspeed) { return spinTo({3, 17, 9, 22, 1}, reelspeed); }
+Spin spreadSpin(std::int16_t reelspeed) {
+    return spinTo({3, 17, 9, 22, 1}, reelspeed);
+}
 
 // Where every strip stands after the first `frames` frames, from strips left at 0.
 Tops replay(const Plan& plan, int frames) {
@@ -126,8 +128,8 @@ void TestReelFrames::stripsEndOnTheirTargets_data() {
 void TestReelFrames::stripsEndOnTheirTargets() {
     QFETCH(int, speed);
     QFETCH(QVector<int>, stops);
-    const Spin spin =
-        spinTo({stops[0], stops[1], stops[2], stops[3], stops[4]}, static_cast<std::int16_t>(speed));
+    const Spin spin = spinTo({stops[0], stops[1], stops[2], stops[3], stops[4]},
+                             static_cast<std::int16_t>(speed));
     const Plan result = plan(spin);
     const Tops end = replay(result, int(result.frames.size()));
     for (std::size_t reel = 1; reel <= 5; ++reel)
@@ -242,9 +244,8 @@ void TestReelFrames::stopSounds_data() {
     QTest::addColumn<QString>("sounds"); // at speed 1: reels rest after 18, 48, 78, 108, 138
     const QString clicks = QStringLiteral("18:0 48:0 78:0 108:0 138:0");
     QTest::newRow("no scatter") << QVector<int>{0, 0, 0, 0, 0} << 0 << -1 << 0 << clicks;
-    QTest::newRow("reel 1 alone: chime, no click")
-        << QVector<int>{2, 0, 0, 0, 0} << 1 << -1 << 0
-        << QStringLiteral("18:1 48:0 78:0 108:0 138:0");
+    QTest::newRow("reel 1 alone: chime, no click") << QVector<int>{2, 0, 0, 0, 0} << 1 << -1 << 0
+                                                   << QStringLiteral("18:1 48:0 78:0 108:0 138:0");
     QTest::newRow("reel 5 alone: click only")
         << QVector<int>{0, 0, 0, 0, 14} << 1 << -1 << 0 << clicks;
     QTest::newRow("reel 4 alone: click only")
@@ -255,9 +256,8 @@ void TestReelFrames::stopSounds_data() {
                                    << QStringLiteral("18:0 48:0 48:2 78:0 108:0 138:0 138:5");
     QTest::newRow("reels 4 and 5") << QVector<int>{0, 0, 0, 12, 15} << 2 << -1 << 0
                                    << QStringLiteral("18:0 48:0 78:0 108:0 108:4 138:0 138:5");
-    QTest::newRow("reels 1, 3, 4")
-        << QVector<int>{1, 0, 7, 10, 0} << 3 << -1 << 0
-        << QStringLiteral("18:1 48:0 78:0 78:3 108:0 108:4 138:0");
+    QTest::newRow("reels 1, 3, 4") << QVector<int>{1, 0, 7, 10, 0} << 3 << -1 << 0
+                                   << QStringLiteral("18:1 48:0 78:0 78:3 108:0 108:4 138:0");
     QTest::newRow("sound off") << QVector<int>{1, 5, 7, 10, 13} << 5 << 0 << 0 << QString();
     QTest::newRow("free spin") << QVector<int>{1, 5, 7, 10, 13} << 5 << -1 << -1 << QString();
     QTest::newRow("free spin, no scatter")
@@ -312,7 +312,8 @@ void TestReelFrames::unknownSpeedRunsAsSpeedOne() {
         QCOMPARE(odd.frames[i].pause, 2);
         QCOMPARE(reelsMoved(odd.frames[i]), reelsMoved(fastest.frames[i]));
         for (int m = 0; m < odd.frames[i].moveCount; ++m)
-            QCOMPARE(odd.frames[i].moves[std::size_t(m)].top, fastest.frames[i].moves[std::size_t(m)].top);
+            QCOMPARE(odd.frames[i].moves[std::size_t(m)].top,
+                     fastest.frames[i].moves[std::size_t(m)].top);
     }
     QCOMPARE(soundsOf(odd), soundsOf(fastest));
 }

@@ -150,6 +150,20 @@ void dumpForViewing(const QString& folder) {
         label(9789, 6600, 1020, 315, "$ 20", Qt::black);
         p.end();
         window.save(folder + QStringLiteral("/mockup@%1.png").arg(scale));
+
+        // The free spins under way: the remaining banner with its count, over the hidden bar.
+        p.begin(&window);
+        at(QStringLiteral("background"), 0, 0);
+        at(QStringLiteral("freespinscompleted"), 495 / 15.0, 5100 / 15.0);
+        at(QStringLiteral("ctrlfreesleft"), 1906 / 15.0, 7950 / 15.0);
+        QFont count(QStringLiteral("Comic Neue"));
+        count.setBold(true);
+        count.setPointSizeF(27.75 * scale);
+        p.setFont(count);
+        p.setPen(Qt::red);
+        p.drawText(QPointF(600 * scale, 520 * scale + QFontMetricsF(count).ascent()), QStringLiteral("10"));
+        p.end();
+        window.save(folder + QStringLiteral("/freespins@%1.png").arg(scale));
     }
 }
 

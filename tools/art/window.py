@@ -231,12 +231,13 @@ def ribbon(s, w, h, words, size, medallion=None):
         if medallion is None or x < medallion[0] - medallion[2]:
             s.add(circle(round(x, 2), round(y, 2), 4, fill="#ffd84a", stroke="#5a2a00", stroke_width=1))
     if medallion:
-        mx, my, r = medallion
-        s.add(ellipse(mx, my, r + 3, r * 0.8 + 3, fill="#2a0400"))
-        s.add(ellipse(mx, my, r + 2, r * 0.8 + 2, fill=s.linear([(0, "#fff2a8"), (1, "#a06a08")]),
-                      stroke="#2a0400", stroke_width=1))
-        s.add(ellipse(mx, my, r - 3, r * 0.8 - 3, fill=s.radial([(0, "#fffdf0"), (1, "#f0dca8")]),
-                      stroke="#a06a08", stroke_width=1))
+        # A light tab hanging from the top edge, so dark red digits written there stand out.
+        mx, bottom, half = medallion
+        s.add(rect(mx - half - 3, 0, 2 * half + 6, bottom + 3, rx=12, fill="#2a0400"))
+        s.add(rect(mx - half - 2, 0, 2 * half + 4, bottom + 2, rx=11, fill=s.linear(
+            [(0, "#fff2a8"), (1, "#a06a08")]), stroke="#2a0400", stroke_width=1))
+        s.add(rect(mx - half + 2, 0, 2 * half - 4, bottom - 2, rx=8, fill=s.linear(
+            [(0, "#fffdf0"), (1, "#f0dca8")]), stroke="#a06a08", stroke_width=1))
 
 
 def banner(w, h, words, size, medallion=None):
@@ -263,8 +264,8 @@ PICTURES = {
     "takewin": takewin,
     "ctlfrees": lambda: banner(473, 65, "FREE SPINS AWARDED", 30),
     # The game writes the count of spins left from x 473 of this banner, from 10 px above it
-    # to 41 px down: a light medallion there carries the red digits.
-    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(492, 31, 33)),
+    # to 41 px down: a light tab there carries the red digits.
+    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(496, 44, 34)),
     "freespinscompleted": lambda: banner(577, 73, "FREE SPINS COMPLETED", 33),
     "icon": icon,
 }

@@ -71,6 +71,18 @@ def title(s):
         s.end()
 
 
+def compass(s, cx, cy, r):
+    """A faint compass rose, the chart's centrepiece behind the middle reel."""
+    s.group(opacity=0.35)
+    s.add(circle(cx, cy, r, fill="none", stroke="#c8a048", stroke_width=1.2))
+    s.add(circle(cx, cy, r * 0.8, fill="none", stroke="#c8a048", stroke_width=0.6))
+    for (angle, length) in ((0, 1.0), (90, 1.0), (180, 1.0), (270, 1.0), (45, 0.6), (135, 0.6),
+                            (225, 0.6), (315, 0.6)):
+        s.add(polygon([(cx, round(cy - r * length, 2)), (cx + 5, cy), (cx, cy + 5), (cx - 5, cy)],
+                      fill="#e8c060", transform=f"rotate({angle} {cx} {cy})"))
+    s.end()
+
+
 def emblem_swords(s, cx, cy):
     """Crossed cutlasses behind a gold doubloon: the trim between the jackpot plates."""
     symbols.sword(s, cx - 15, cy + 12, cx + 15, cy - 12)
@@ -105,9 +117,18 @@ def background():
     for left in REEL_LEFTS:
         s.add(rect(round(left - 3, 2), REEL_TOP - 3, REEL_W + 6, REEL_H + 6, rx=3, fill="#000000",
                    opacity=0.6))
-        s.add(rect(round(left - 1.5, 2), REEL_TOP - 1.5, REEL_W + 3, REEL_H + 3, rx=2, fill="#0a0a0a",
+        s.add(rect(round(left - 1.5, 2), REEL_TOP - 1.5, REEL_W + 3, REEL_H + 3, rx=2, fill=s.linear(
+            [(0, "#0c1c2c"), (0.5, "#122a40"), (1, "#0c1c2c")], x2=1, y2=0),
                    stroke=s.linear([(0, "#ffe89a"), (0.5, "#a87414"), (1, "#ffe08a")], x2=0, y2=1),
                    stroke_width=2))
+        # a sea chart's grid, seen when the reels are put away to show the pay lines
+        for k in range(1, 6):
+            y = round(REEL_TOP + k * REEL_H / 6, 2)
+            s.add(line(round(left, 2), y, round(left + REEL_W, 2), y, stroke="#3a6080", stroke_width=0.6,
+                       opacity=0.5))
+        s.add(line(round(left + REEL_W / 2, 2), REEL_TOP, round(left + REEL_W / 2, 2), REEL_TOP + REEL_H,
+                   stroke="#3a6080", stroke_width=0.6, opacity=0.5))
+    compass(s, REEL_LEFTS[2] + REEL_W / 2, REEL_TOP + REEL_H / 2, 48)
     # marker sockets: the line numbers sit in these brass cups
     for x in (35, 741):
         s.add(rect(x - 5, 46, 33, 383, rx=6, fill="#04060a", opacity=0.7))

@@ -363,7 +363,8 @@ def shipcutlass():
     rigging(s, [(-20, -66, 15), (2, -74, 18), (22, -60, 13)], -14, "#4a2808", "#fffaf0", "#8a7a60",
             "#d01818", mast_width=2.4)
     s.end()
-    # cutlass across the front
+    # cutlass across the front, its hilt kept inside the tile
+    s.group("translate(5,-9)")
     s.add(path("M 20 112 C 50 84 80 54 108 20 C 104 34 92 52 72 72 C 56 88 40 100 26 116 Z",
                fill=s.linear([(0, "#f4f8fc"), (0.5, "#b8c4d0"), (1, "#6c7884")], x2=1, y2=0),
                stroke="#2a3038", stroke_width=1.4))
@@ -371,6 +372,7 @@ def shipcutlass():
                stroke_linecap="round"))
     s.add(line(12, 124, 22, 112, stroke="#5a3010", stroke_width=6, stroke_linecap="round"))
     s.add(circle(11, 124, 3.5, fill="#d8a830"))
+    s.end()
     return s
 
 

@@ -147,6 +147,9 @@ void PictureBox::setPicture(const Picture& picture) {
 
 void PictureBox::setBackColor(const QColor& color) {
     m_backColor = color;
+    // A box that fills itself spares Qt drawing what lies beneath it first: most of a
+    // reel frame's cost would otherwise be the background under the reel windows.
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
     update();
 }
 
@@ -184,10 +187,15 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 PictureButton::PictureButton(QWidget* parent) : PictureBox(parent) {}
 
 void PictureButton::setVisible(bool visible) {
+    // Stay mapped either way, so the release of a press that hid the button arrives.
+    if (testAttribute(Qt::WA_WState_Hidden))
+        QWidget::setVisible(true);
+    // The button restorer shows these buttons five times a second: repaint only on a
+    // change, so an idle game costs next to nothing.
+    if (m_shown == visible)
+        return;
     m_shown = visible;
     setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
-    // Stay mapped either way, so the release of a press that hid the button arrives.
-    QWidget::setVisible(true);
     update();
 }
 

@@ -207,7 +207,14 @@ void brackmoor::createControls() {
     ctrlfreesleft1 = banner(window, "ctrlfreesleft", 1906, 7950, 8535, 1200);
     freespinscompleted1 = banner(window, "freespinscompleted", 495, 5100, 8655, 1095);
 
-    spinsleft = meter(window, 9000, 7800, 240, 765, boldFont("Comic Sans MS", 27.75), Qt::red);
+    // The count of free spins left stands over the top edge of the remaining-spins
+    // banner; a windowless label would be drawn beneath the banner and unreadable.
+    spinsleft = new Label(window, Label::Stacking::windowed);
+    spinsleft->setObjectName(QStringLiteral("spinsleft"));
+    spinsleft->setFontSpec(boldFont("Comic Sans MS", 27.75));
+    spinsleft->setForeColor(Qt::red);
+    spinsleft->setAutoSize(true);
+    spinsleft->Move(9000, 7800, 240, 765);
     spinsleft->hide();
 
     const FontSpec times975 = boldFont("Times New Roman", 9.75);

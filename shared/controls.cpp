@@ -245,8 +245,11 @@ void Image::updateMouseTransparency() {
 
 // ---- label -------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : QWidget(parent), Control(this, true) {
+Label::Label(QWidget* parent, Stacking stacking)
+    : QWidget(parent), Control(this, stacking == Stacking::windowless) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (stacking == Stacking::windowed)
+        setProperty("windowed", true);
 }
 
 void Label::setCaption(const QString& caption) {

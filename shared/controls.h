@@ -160,11 +160,13 @@ private:
 };
 
 // Label: windowless text. An auto-sized label grows to the right to fit its caption,
-// as the meters do.
+// as the meters do. A label made `windowed` stacks with the windowed controls instead,
+// above those made before it.
 class Label final : public QWidget, public Control {
     Q_OBJECT
 public:
-    explicit Label(QWidget* parent);
+    enum class Stacking { windowless, windowed };
+    explicit Label(QWidget* parent, Stacking stacking = Stacking::windowless);
 
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }

@@ -1,0 +1,56 @@
+// Starts the game with scripted reel draws and presses SPIN after a second, so a
+// chosen moment can be looked at and captured under Xvfb:
+//   brackmoor_demo win        a paid spin that wins on several lines
+//   brackmoor_demo freespins  a spin that starts the free spins, then the feature
+// The slot is a fresh one with 5000 credits; nothing is saved.
+#include "../../tests/support/stopsearch.h"
+#include "assets/artwork.h"
+#include "gamewindow/brackmoor.h"
+#include "gamewindow/modbrackmoor.h"
+#include "shared/clock.h"
+#include "shared/displaymode.h"
+#include "shared/messagebox.h"
+#include "shared/platform.h"
+#include "shared/random.h"
+#include "shared/settingsstore.h"
+#include "shared/soundoutput.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    artwork::registerFonts();
+    pictures::install(&artwork::render, &artwork::nativeSize);
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("win");
+
+    ScriptedRandom random;
+    const auto script = [&](const Stops& s) {
+        for (int d : s.draws())
+            random.push(d);
+    };
+    if (mode == QLatin1String("freespins")) {
+        script(findStops([](const Stops& s) { return s.scattercount == 3 && s.flagcount < 3; }));
+        for (int i = 0; i < 10; ++i)
+            script(findStops([](const Stops& s) { return s.spinwin > 0 && s.spinwin <= 50 && s.scattercount < 2; }, 25, 1, i * 7));
+    } else {
+        script(findStops([](const Stops& s) { return s.spinwin >= 40 && s.spinwin <= 50 && s.scattercount < 2 && s.flagcount < 3; }));
+    }
+
+    RealClock clock;
+    MemorySettingsStore settings;
+    settings.set("brackmoor", "notice", "firststart", "-1");
+    settings.set("brackmoor", "player1", "bank", "5000");
+    settings.set("brackmoor", "player1", "winroll", "1");
+    settings.set("brackmoor", "player1", "currentplayer", "Demo");
+    RecordingSoundOutput sound;
+    QtMessageBoxes boxes;
+    DisplayMode display([] { return QGuiApplication::primaryScreen()->size(); });
+    Platform platform{clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
+    Modbrackmoor mod(settings, display);
+    brackmoor window(platform, mod);
+    window.Form_Load();
+    QTimer::singleShot(1000, &window, [&] { window.btnspin_MouseDown(); window.btnspin_MouseUp(); });
+    return app.exec();
+}

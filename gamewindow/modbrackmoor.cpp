@@ -11,12 +11,51 @@ namespace {
 const QString brackmoorApp = QStringLiteral("brackmoor");
 const QString allslotApp = QStringLiteral("allslot");
 
-template <typename T>
-void readNumber(SettingsStore& store, const QString& app, const QString& section,
-                const char* key, T& target) {
-    const QByteArray text = store.read(app, section, QLatin1String(key)).toLatin1();
-    checked::parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                   target);
+// One stored number of the slot: its key, its application and its variable.
+struct NumberKey {
+    const char* key;
+    bool allslot;
+    int16_t PlayerSlot::*narrow;
+    int32_t PlayerSlot::*wide;
+};
+
+constexpr NumberKey n16(const char* key, int16_t PlayerSlot::*v) { return {key, false, v, nullptr}; }
+constexpr NumberKey n32(const char* key, int32_t PlayerSlot::*v, bool allslot = false) {
+    return {key, allslot, nullptr, v};
+}
+
+// The slot's keys in their stored order, with the name between games and grandwon.
+const NumberKey beforeName[] = {
+    n16("sizescreen", &PlayerSlot::sizescreen), n16("howmanyspins", &PlayerSlot::howmanyspins),
+    n16("soundonoff", &PlayerSlot::soundonoff), n16("machinepay", &PlayerSlot::machinepay),
+    n16("winroll", &PlayerSlot::winroll),       n16("reelspeed", &PlayerSlot::reelspeed),
+    n32("amountinvested", &PlayerSlot::amountinvested), n32("wager", &PlayerSlot::wager),
+    n32("total", &PlayerSlot::total),           n32("bank", &PlayerSlot::bank),
+    n32("games", &PlayerSlot::games)};
+const NumberKey statistics[] = {
+    n16("grandwon", &PlayerSlot::grandwon), n16("majorwon", &PlayerSlot::majorwon),
+    n16("minorwon", &PlayerSlot::minorwon), n32("jackpotbank", &PlayerSlot::jackpotbank)};
+const NumberKey meters[] = {n32("grand", &PlayerSlot::grand, true),
+                            n32("major", &PlayerSlot::major, true),
+                            n32("minor", &PlayerSlot::minor, true)};
+
+const QString& applicationOf(const NumberKey& k) { return k.allslot ? allslotApp : brackmoorApp; }
+
+// A key that is missing or does not convert to its variable's width leaves the
+// variable as it was.
+void readKey(SettingsStore& store, PlayerSlot& slot, const NumberKey& k, const QString& section) {
+    const QByteArray text = store.read(applicationOf(k), section, QLatin1String(k.key)).toLatin1();
+    const std::string_view value(text.constData(), static_cast<std::size_t>(text.size()));
+    if (k.narrow)
+        checked::parse(value, slot.*k.narrow);
+    else
+        checked::parse(value, slot.*k.wide);
+}
+
+void writeKey(SettingsStore& store, const PlayerSlot& slot, const NumberKey& k,
+              const QString& section) {
+    const long long value = k.narrow ? slot.*k.narrow : slot.*k.wide;
+    store.write(applicationOf(k), section, QLatin1String(k.key), QString::number(value));
 }
 
 } // namespace
@@ -30,58 +69,31 @@ QString Modbrackmoor::sectionOf(const std::string& slot) {
 
 void Modbrackmoor::load() {
     const QString section = sectionOf(playerslot);
-    SettingsStore& s = m_store;
-    readNumber(s, brackmoorApp, section, "sizescreen", sizescreen);
-    readNumber(s, brackmoorApp, section, "howmanyspins", howmanyspins);
-    readNumber(s, brackmoorApp, section, "soundonoff", soundonoff);
-    readNumber(s, brackmoorApp, section, "machinepay", machinepay);
-    readNumber(s, brackmoorApp, section, "winroll", winroll);
-    readNumber(s, brackmoorApp, section, "reelspeed", reelspeed);
-    readNumber(s, brackmoorApp, section, "amountinvested", amountinvested);
-    readNumber(s, brackmoorApp, section, "wager", wager);
-    readNumber(s, brackmoorApp, section, "total", total);
-    readNumber(s, brackmoorApp, section, "bank", bank);
-    readNumber(s, brackmoorApp, section, "games", games);
-    currentplayer = s.read(brackmoorApp, section, QStringLiteral("currentplayer")).toStdString();
-    readNumber(s, allslotApp, section, "grand", grand);
-    readNumber(s, allslotApp, section, "major", major);
-    readNumber(s, allslotApp, section, "minor", minor);
-    readNumber(s, brackmoorApp, section, "grandwon", grandwon);
-    readNumber(s, brackmoorApp, section, "majorwon", majorwon);
-    readNumber(s, brackmoorApp, section, "minorwon", minorwon);
-    readNumber(s, brackmoorApp, section, "jackpotbank", jackpotbank);
+    for (const NumberKey& k : beforeName)
+        readKey(m_store, *this, k, section);
+    currentplayer = m_store.read(brackmoorApp, section, QStringLiteral("currentplayer")).toStdString();
+    for (const NumberKey& k : meters)
+        readKey(m_store, *this, k, section);
+    for (const NumberKey& k : statistics)
+        readKey(m_store, *this, k, section);
 }
 
 void Modbrackmoor::save(SaveOrder order) {
     const QString section = sectionOf(playerslot);
-    const auto put = [&](const QString& app, const char* key, const QString& value) {
-        m_store.write(app, section, QLatin1String(key), value);
+    const auto name = [&] {
+        m_store.write(brackmoorApp, section, QStringLiteral("currentplayer"),
+                      QString::fromStdString(currentplayer));
     };
-    const auto number = [](long long value) { return QString::number(value); };
-    const auto name = [&] { put(brackmoorApp, "currentplayer", QString::fromStdString(currentplayer)); };
-
-    put(brackmoorApp, "sizescreen", number(sizescreen));
-    put(brackmoorApp, "howmanyspins", number(howmanyspins));
-    put(brackmoorApp, "soundonoff", number(soundonoff));
-    put(brackmoorApp, "machinepay", number(machinepay));
-    put(brackmoorApp, "winroll", number(winroll));
-    put(brackmoorApp, "reelspeed", number(reelspeed));
-    put(brackmoorApp, "amountinvested", number(amountinvested));
-    put(brackmoorApp, "wager", number(wager));
-    put(brackmoorApp, "total", number(total));
-    put(brackmoorApp, "bank", number(bank));
-    put(brackmoorApp, "games", number(games));
+    for (const NumberKey& k : beforeName)
+        writeKey(m_store, *this, k, section);
     if (order == SaveOrder::ShutDown)
         name();
-    put(brackmoorApp, "grandwon", number(grandwon));
-    put(brackmoorApp, "majorwon", number(majorwon));
-    put(brackmoorApp, "minorwon", number(minorwon));
-    put(brackmoorApp, "jackpotbank", number(jackpotbank));
+    for (const NumberKey& k : statistics)
+        writeKey(m_store, *this, k, section);
     if (order == SaveOrder::NameEntry)
         name();
-    put(allslotApp, "grand", number(grand));
-    put(allslotApp, "major", number(major));
-    put(allslotApp, "minor", number(minor));
+    for (const NumberKey& k : meters)
+        writeKey(m_store, *this, k, section);
     if (order == SaveOrder::OptionsOpen)
         name();
     m_store.flush();

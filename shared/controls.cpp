@@ -59,6 +59,23 @@ void Form::mouseMoveEvent(QMouseEvent*) {
 
 bool isOwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
 
+void Captioned::setCaption(const QString& caption) {
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    textChanged();
+}
+
+void Captioned::setFontSpec(const FontSpec& font) {
+    m_font = font;
+    textChanged();
+}
+
+void Captioned::setForeColor(const QColor& color) {
+    m_foreColor = color;
+    m_text->update();
+}
+
 // ---- control ---------------------------------------------------------------------
 
 Control::Control(QWidget* self, bool windowless) : m_self(self) {
@@ -246,28 +263,15 @@ void Image::updateMouseTransparency() {
 // ---- label -------------------------------------------------------------------------
 
 Label::Label(QWidget* parent, Stacking stacking)
-    : QWidget(parent), Control(this, stacking == Stacking::windowless) {
+    : QWidget(parent), Control(this, stacking == Stacking::windowless), Captioned(this) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (stacking == Stacking::windowed)
         setProperty("windowed", true);
 }
 
-void Label::setCaption(const QString& caption) {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
+void Label::textChanged() {
     if (m_autoSize)
         relayout();
-    update();
-}
-
-void Label::setFontSpec(const FontSpec& font) {
-    m_font = font;
-    relayout();
-}
-
-void Label::setForeColor(const QColor& color) {
-    m_foreColor = color;
     update();
 }
 
@@ -431,23 +435,8 @@ void PictureCommand::mouseMoveEvent(QMouseEvent* event) {
 
 // ---- panel and frame -----------------------------------------------------------------
 
-Panel::Panel(QWidget* parent) : QWidget(parent), Control(this, false) {
+Panel::Panel(QWidget* parent) : QWidget(parent), Control(this, false), Captioned(this) {
     setProperty("windowed", true);
-}
-
-void Panel::setCaption(const QString& caption) {
-    m_caption = caption;
-    update();
-}
-
-void Panel::setFontSpec(const FontSpec& font) {
-    m_font = font;
-    update();
-}
-
-void Panel::setForeColor(const QColor& color) {
-    m_foreColor = color;
-    update();
 }
 
 void Panel::setBackColor(const QColor& color) {
@@ -473,23 +462,9 @@ void Panel::paintEvent(QPaintEvent*) {
 }
 
 Frame::Frame(QWidget* parent, const QString& caption)
-    : QWidget(parent), Control(this, false), m_caption(caption) {
+    : QWidget(parent), Control(this, false), Captioned(this) {
     setProperty("windowed", true);
-}
-
-void Frame::setCaption(const QString& caption) {
     m_caption = caption;
-    update();
-}
-
-void Frame::setFontSpec(const FontSpec& font) {
-    m_font = font;
-    update();
-}
-
-void Frame::setForeColor(const QColor& color) {
-    m_foreColor = color;
-    update();
 }
 
 void Frame::paintEvent(QPaintEvent*) {

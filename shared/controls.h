@@ -54,6 +54,32 @@ private:
 // True when the widget itself is enabled, whatever its containers are.
 bool isOwnEnabled(const QWidget* widget);
 
+// The caption, typeface and text colour of a control that draws its own text.
+class Captioned {
+public:
+    virtual ~Captioned() = default;
+
+    void setCaption(const QString& caption);
+    const QString& caption() const { return m_caption; }
+    void setFontSpec(const FontSpec& font);
+    const FontSpec& fontSpec() const { return m_font; }
+    void setForeColor(const QColor& color);
+    QColor foreColor() const { return m_foreColor; }
+
+protected:
+    explicit Captioned(QWidget* self) : m_text(self) {}
+    // What changed needs drawing again; a control whose size follows its text also
+    // places itself anew.
+    virtual void textChanged() { m_text->update(); }
+
+    QString m_caption;
+    FontSpec m_font;
+    QColor m_foreColor = Qt::black;
+
+private:
+    QWidget* m_text;
+};
+
 class Control {
 public:
     virtual ~Control() = default;
@@ -162,18 +188,12 @@ private:
 // Label: windowless text. An auto-sized label grows to the right to fit its caption,
 // as the meters do. A label made `windowed` stacks with the windowed controls instead,
 // above those made before it.
-class Label final : public QWidget, public Control {
+class Label final : public QWidget, public Control, public Captioned {
     Q_OBJECT
 public:
     enum class Stacking { windowless, windowed };
     explicit Label(QWidget* parent, Stacking stacking = Stacking::windowless);
 
-    void setCaption(const QString& caption);
-    const QString& caption() const { return m_caption; }
-    void setFontSpec(const FontSpec& font);
-    const FontSpec& fontSpec() const { return m_font; }
-    void setForeColor(const QColor& color);
-    QColor foreColor() const { return m_foreColor; }
     // An invalid colour paints no background.
     void setBackColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
@@ -184,11 +204,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void textChanged() override;
 
 private:
-    QString m_caption;
-    FontSpec m_font;
-    QColor m_foreColor = Qt::black;
     QColor m_backColor;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
@@ -259,43 +277,27 @@ private:
 };
 
 // Panel: a raised, coloured plate with a centred, wrapped caption.
-class Panel final : public QWidget, public Control {
+class Panel final : public QWidget, public Control, public Captioned {
     Q_OBJECT
 public:
     explicit Panel(QWidget* parent);
-    void setCaption(const QString& caption);
-    const QString& caption() const { return m_caption; }
-    void setFontSpec(const FontSpec& font);
-    void setForeColor(const QColor& color);
     void setBackColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_caption;
-    FontSpec m_font;
-    QColor m_foreColor = Qt::black;
     QColor m_backColor = QColor(192, 192, 192);
 };
 
 // Frame: a captioned border grouping other controls.
-class Frame final : public QWidget, public Control {
+class Frame final : public QWidget, public Control, public Captioned {
     Q_OBJECT
 public:
     explicit Frame(QWidget* parent, const QString& caption = QString());
-    void setCaption(const QString& caption);
-    const QString& caption() const { return m_caption; }
-    void setFontSpec(const FontSpec& font);
-    void setForeColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_caption;
-    FontSpec m_font;
-    QColor m_foreColor = Qt::black;
 };
 
 // Option button of a group. Setting its value from code runs its click at once.

@@ -6,7 +6,6 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QHash>
-#include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
@@ -16,82 +15,69 @@
 namespace {
 
 constexpr int outputRate = 44100;
+constexpr int pumpInterval = 10;    // ms between refills of the device's buffer
+constexpr int bufferMs = 60;        // what the device holds: the longest a cut-off lags
+constexpr int idleBeforeRest = 100; // pump ticks of silence before the device rests
 
-// The sink pulls from here: the current clip, then silence. Only the sound thread
-// touches it.
-class ClipStream final : public QIODevice {
+// The current clip and where it has got to. Only the sound thread touches it.
+class Channel {
 public:
-    ClipStream() { open(QIODevice::ReadOnly); }
-
-    void setClip(std::shared_ptr<const std::vector<int16_t>> samples, bool looped, int channels) {
+    void start(std::shared_ptr<const std::vector<int16_t>> samples, bool looped) {
         m_samples = std::move(samples);
         m_looped = looped;
-        m_channels = channels;
         m_position = 0;
     }
     void clear() { m_samples.reset(); }
     bool playing() const { return m_samples != nullptr; }
 
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 1 << 16; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 frameBytes = qint64(sizeof(int16_t)) * m_channels;
-        const qint64 frames = maxSize / frameBytes;
-        auto* out = reinterpret_cast<int16_t*>(data);
+    // Fills `frames` frames of `channels` samples each: the clip, then silence.
+    void fill(int16_t* out, qint64 frames, int channels) {
         for (qint64 f = 0; f < frames; ++f) {
             int16_t sample = 0;
-            if (m_samples && !m_samples->empty()) {
-                if (m_position >= m_samples->size()) {
-                    if (m_looped) {
-                        m_position = 0;
-                    } else {
-                        m_samples.reset();
-                    }
-                }
-                if (m_samples)
-                    sample = (*m_samples)[m_position++];
+            if (m_samples && m_position >= m_samples->size()) {
+                if (m_looped && !m_samples->empty())
+                    m_position = 0;
+                else
+                    m_samples.reset();
             }
-            for (int c = 0; c < m_channels; ++c)
+            if (m_samples)
+                sample = (*m_samples)[m_position++];
+            for (int c = 0; c < channels; ++c)
                 *out++ = sample;
         }
-        return frames * frameBytes;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     std::shared_ptr<const std::vector<int16_t>> m_samples;
     std::size_t m_position = 0;
     bool m_looped = false;
-    int m_channels = 1;
 };
 
 } // namespace
 
+// Lives on the sound thread and pushes the channel into the device a little at a time,
+// so the game's thread can block for seconds without the sound stopping.
 class ThreadedSoundOutput::Worker final : public QObject {
 public:
     void play(int clip, const QByteArray& wave, bool looped) {
-        if (!ensureSink())
-            return;
         auto samples = decoded(clip, wave);
         if (!samples) {
-            m_stream.clear(); // an unplayable clip still cuts off the one playing
+            m_channel.clear(); // an unplayable clip still cuts off the one playing
             return;
         }
-        m_stream.setClip(std::move(samples), looped, m_format.channelCount());
-        m_idleTicks = 0;
-        if (m_sink->state() == QAudio::SuspendedState)
-            m_sink->resume();
+        if (!ensureSink())
+            return;
+        m_channel.start(std::move(samples), looped);
+        wake();
     }
 
-    void stop() { m_stream.clear(); }
+    void stop() { m_channel.clear(); }
 
     void shutDown() {
+        m_pump.reset();
         if (m_sink)
             m_sink->stop();
         m_sink.reset();
-        m_idle.reset();
     }
 
 private:
@@ -111,28 +97,46 @@ private:
         if (!device.isFormatSupported(m_format))
             m_format.setChannelCount(2);
         m_sink = std::make_unique<QAudioSink>(device, m_format);
-        // A short buffer keeps the cut-off of one clip by the next prompt.
-        m_sink->setBufferSize(outputRate / 20 * m_format.bytesPerFrame());
-        m_sink->start(&m_stream);
-        if (m_sink->error() != QAudio::NoError) {
+        m_sink->setBufferSize(m_format.bytesForDuration(bufferMs * 1000));
+        m_device = m_sink->start();
+        if (!m_device || m_sink->error() != QAudio::NoError) {
             m_sink.reset();
             m_unavailable = true;
             return false;
         }
-        // Stop pulling silence once nothing has played for a while: an idle game costs
-        // no processor time for sound.
-        m_idle = std::make_unique<QTimer>();
-        m_idle->setInterval(250);
-        QObject::connect(m_idle.get(), &QTimer::timeout, [this] {
-            if (m_stream.playing() || !m_sink) {
-                m_idleTicks = 0;
-                return;
-            }
-            if (++m_idleTicks >= 4 && m_sink->state() == QAudio::ActiveState)
-                m_sink->suspend();
-        });
-        m_idle->start();
+        m_pump = std::make_unique<QTimer>();
+        m_pump->setTimerType(Qt::PreciseTimer);
+        m_pump->setInterval(pumpInterval);
+        QObject::connect(m_pump.get(), &QTimer::timeout, [this] { pump(); });
         return true;
+    }
+
+    void wake() {
+        m_idleTicks = 0;
+        if (m_sink->state() == QAudio::SuspendedState)
+            m_sink->resume();
+        if (!m_pump->isActive())
+            m_pump->start();
+        pump();
+    }
+
+    void pump() {
+        if (!m_sink || !m_device)
+            return;
+        // Nothing has played for a while: let the device rest, so an idle game costs no
+        // processor time for sound.
+        if (!m_channel.playing() && ++m_idleTicks > idleBeforeRest) {
+            m_pump->stop();
+            m_sink->suspend();
+            return;
+        }
+        const int frameBytes = m_format.bytesPerFrame();
+        const qint64 frames = m_sink->bytesFree() / frameBytes;
+        if (frames <= 0)
+            return;
+        m_scratch.resize(std::size_t(frames * m_format.channelCount()));
+        m_channel.fill(m_scratch.data(), frames, m_format.channelCount());
+        m_device->write(reinterpret_cast<const char*>(m_scratch.data()), frames * frameBytes);
     }
 
     std::shared_ptr<const std::vector<int16_t>> decoded(int clip, const QByteArray& wave) {
@@ -146,10 +150,12 @@ private:
         return samples;
     }
 
-    ClipStream m_stream;
+    Channel m_channel;
     QAudioFormat m_format;
     std::unique_ptr<QAudioSink> m_sink;
-    std::unique_ptr<QTimer> m_idle;
+    QIODevice* m_device = nullptr; // owned by the sink
+    std::unique_ptr<QTimer> m_pump;
+    std::vector<int16_t> m_scratch;
     QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
     int m_idleTicks = 0;
     bool m_unavailable = false;

@@ -2,6 +2,7 @@
 // chosen moment can be looked at and captured under Xvfb:
 //   brackmoor_demo win        a paid spin that wins on several lines
 //   brackmoor_demo freespins  a spin that starts the free spins, then the feature
+// A second word "sound" plays the game's sounds on the sound device.
 // The slot is a fresh one with 5000 credits; nothing is saved.
 #include "../../tests/support/stopsearch.h"
 #include "assets/artwork.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,7 +47,14 @@ int main(int argc, char** argv) {
     settings.set("brackmoor", "player1", "bank", "5000");
     settings.set("brackmoor", "player1", "winroll", "1");
     settings.set("brackmoor", "player1", "currentplayer", "Demo");
-    RecordingSoundOutput sound;
+    const bool withSound = argc > 2 && QByteArray(argv[2]) == "sound";
+    if (withSound)
+        settings.set("brackmoor", "player1", "soundonoff", "-1");
+    RecordingSoundOutput silent;
+    std::unique_ptr<ThreadedSoundOutput> device;
+    if (withSound)
+        device = std::make_unique<ThreadedSoundOutput>();
+    SoundOutput& sound = withSound ? static_cast<SoundOutput&>(*device) : silent;
     QtMessageBoxes boxes;
     DisplayMode display([] { return QGuiApplication::primaryScreen()->size(); });
     Platform platform{clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};

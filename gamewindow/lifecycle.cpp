@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace {
 const QString noticeSection = QStringLiteral("notice");
@@ -146,6 +147,10 @@ void brackmoor::applyDisplayMode(bool gameMode) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setWindowState(windowState() | Qt::WindowFullScreen);
+        // Without a window manager to honour the full-screen state, cover the screen
+        // all the same.
+        if (const QScreen* s = screen())
+            setGeometry(s->geometry());
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         setFixedSize(canvas->layoutSize());

@@ -105,8 +105,10 @@ void brackmoor::jackpotTrigger() {
 }
 
 // Until the jackpot feature is built, its flag phase gives everything back at its
-// first tick, so the game stays playable after three flags.
+// first tick after the spin, so the game stays playable after three flags.
 void brackmoor::tmrbell_Timer() {
+    if (m_spinRunning)
+        return;
     tmrbell->setEnabled(false);
     flagcount = 0;
     btnopenmenu->setEnabled(true);

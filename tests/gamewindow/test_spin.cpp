@@ -625,6 +625,7 @@ void TestSpin::jackpotTriggerLeavesTheGamePlayable() {
     });
     w.btnstartall_Click();
     QVERIFY(locked);
+    QVERIFY(!isOwnEnabled(w.btnoptions)); // the flag phase keeps options closed
     QCOMPARE(w.jackpotrun.jackpotfield, int16_t(9));
     QCOMPARE(w.flagcount, int16_t(0));
     QCOMPARE(g.mod->grand, 2000000); // the spin still grows the meters

@@ -32,11 +32,14 @@ public:
     SeededRandom() : m_engine(std::random_device{}()) {}
     explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
 
-    int draw(int n) override { return drawFromUniform(n, m_uniform(m_engine)); }
+    // The top 53 bits of the engine's output scaled to [0, 1): every double it can
+    // give is equally likely, and 1.0 is never reached.
+    int draw(int n) override {
+        return drawFromUniform(n, static_cast<double>(m_engine() >> 11) * 0x1.0p-53);
+    }
 
 private:
     std::mt19937_64 m_engine;
-    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
 };
 
 // Tests script the results. Each draw takes the next scripted value and records the

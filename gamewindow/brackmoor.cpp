@@ -15,10 +15,10 @@ namespace {
 
 FontSpec boldFont(const char* family, double points) { return {QLatin1String(family), points, true}; }
 
-Label* meter(QWidget* parent, int left, int top, int width, int height, const FontSpec& spec,
+Label* meter(QWidget* parent, int left, int top, int width, int height, const FontSpec& style,
              const QColor& fore, const QColor& back = QColor()) {
     auto* label = new Label(parent);
-    label->setFontSpec(spec);
+    label->setFontSpec(style);
     label->setForeColor(fore);
     label->setBackColor(back);
     // The meters' boxes are narrow; a longer text runs on to the right, unclipped.

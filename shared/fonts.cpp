@@ -13,10 +13,10 @@ QString lookAlikeFamily(const QString& family) {
     return family;
 }
 
-QFont gameFont(const FontSpec& spec, double scale) {
-    QFont font(lookAlikeFamily(spec.family));
-    font.setPixelSize(std::max(1, twips::roundEven(spec.points * 4.0 / 3.0 * scale)));
-    font.setBold(spec.bold);
+QFont gameFont(const FontSpec& style, double scale) {
+    QFont font(lookAlikeFamily(style.family));
+    font.setPixelSize(std::max(1, twips::roundEven(style.points * 4.0 / 3.0 * scale)));
+    font.setBold(style.bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

@@ -13,5 +13,5 @@ struct FontSpec {
 
 // Sizes in points are laid out at 96 dots per inch, as the 800 x 600 layout was: a
 // point is 4/3 of a layout pixel.
-QFont gameFont(const FontSpec& spec, double scale);
+QFont gameFont(const FontSpec& style, double scale);
 QString lookAlikeFamily(const QString& family);

@@ -109,15 +109,15 @@ def phase_track(rate, n, freq, glide_to=None, glide_time=None, vibrato=None, gli
     return out
 
 
-def partials(rate, seconds, freq, spec, phases=None, **pitch):
-    """Additive tone. `spec` lists (ratio, amplitude, tau): each partial decays on its own
+def partials(rate, seconds, freq, overtones, phases=None, **pitch):
+    """Additive tone. `overtones` lists (ratio, amplitude, tau): each partial decays on its own
     time constant (None: steady). Partials at or above the Nyquist frequency are left out.
     Pitch options are passed to phase_track."""
     n = samples(rate, seconds)
     base = phase_track(rate, n, freq, **pitch)
     top = max(freq, pitch.get("glide_to") or freq)
     out = [0.0] * n
-    for idx, (ratio, amp, tau) in enumerate(spec):
+    for idx, (ratio, amp, tau) in enumerate(overtones):
         if ratio * top >= rate * 0.45:
             continue
         p0 = phases[idx] if phases else 0.0
@@ -130,10 +130,10 @@ def partials(rate, seconds, freq, spec, phases=None, **pitch):
     return out
 
 
-def struck(rate, seconds, freq, spec, release=0.01):
+def struck(rate, seconds, freq, overtones, release=0.01):
     """Partials that speak at once and are let go smoothly at the end, for short knocks
     and ticks whose tails would otherwise stop dead."""
-    tone = partials(rate, seconds, freq, spec)
+    tone = partials(rate, seconds, freq, overtones)
     return multiply(tone, envelope(rate, len(tone), attack=0.0002, release=release))
 
 
@@ -284,7 +284,7 @@ def brass(rate, seconds, freq, level=1.0, attack=0.03, release=0.08, bright=3.2,
 def bell(rate, seconds, freq, level=1.0, tau=1.2, rng=None):
     """A struck metal bell: inharmonic partials, the upper ones dying first, with a pair
     of close partials for the slow beat of a real casting."""
-    spec = [
+    overtones = [
         (0.5, 0.35, tau * 1.4),
         (1.0, 0.9, tau),
         (1.003, 0.35, tau),
@@ -296,8 +296,8 @@ def bell(rate, seconds, freq, level=1.0, tau=1.2, rng=None):
         (3.01, 0.15, tau * 0.25),
         (4.1, 0.1, tau * 0.15),
     ]
-    phases = [rng.uniform(0, TWO_PI) for _ in spec] if rng else None
-    tone = partials(rate, seconds, freq, spec, phases=phases)
+    phases = [rng.uniform(0, TWO_PI) for _ in overtones] if rng else None
+    tone = partials(rate, seconds, freq, overtones, phases=phases)
     env = envelope(rate, len(tone), attack=0.001, release=min(0.2, seconds / 4))
     out = multiply(tone, env)
     if rng:
@@ -309,31 +309,31 @@ def bell(rate, seconds, freq, level=1.0, tau=1.2, rng=None):
 
 def chime(rate, seconds, freq, level=1.0, tau=0.35):
     """Glockenspiel-like bar: bright, quick to speak, clean to stack in arpeggios."""
-    spec = [(1.0, 1.0, tau), (2.76, 0.35, tau * 0.35), (5.4, 0.15, tau * 0.15), (8.93, 0.06, tau * 0.08)]
-    tone = partials(rate, seconds, freq, spec)
+    overtones = [(1.0, 1.0, tau), (2.76, 0.35, tau * 0.35), (5.4, 0.15, tau * 0.15), (8.93, 0.06, tau * 0.08)]
+    tone = partials(rate, seconds, freq, overtones)
     env = envelope(rate, len(tone), attack=0.0015, release=min(0.05, seconds / 4))
     return scale(multiply(tone, env), level)
 
 
 def marimba(rate, seconds, freq, level=1.0, tau=0.25):
-    spec = [(1.0, 1.0, tau), (3.93, 0.28, tau * 0.25), (9.2, 0.06, tau * 0.08)]
-    tone = partials(rate, seconds, freq, spec)
+    overtones = [(1.0, 1.0, tau), (3.93, 0.28, tau * 0.25), (9.2, 0.06, tau * 0.08)]
+    tone = partials(rate, seconds, freq, overtones)
     env = envelope(rate, len(tone), attack=0.002, release=min(0.04, seconds / 4))
     return scale(multiply(tone, env), level)
 
 
 def coin(rate, seconds, freq, level=1.0, rng=None):
     """A gold coin's clink: a thin plate's bright inharmonic ring, gone in a blink."""
-    spec = [(1.0, 1.0, 0.09), (1.59, 0.7, 0.07), (2.14, 0.5, 0.05), (2.65, 0.35, 0.04), (3.16, 0.2, 0.03)]
-    phases = [rng.uniform(0, TWO_PI) for _ in spec] if rng else None
-    tone = partials(rate, seconds, freq, spec, phases=phases)
+    overtones = [(1.0, 1.0, 0.09), (1.59, 0.7, 0.07), (2.14, 0.5, 0.05), (2.65, 0.35, 0.04), (3.16, 0.2, 0.03)]
+    phases = [rng.uniform(0, TWO_PI) for _ in overtones] if rng else None
+    tone = partials(rate, seconds, freq, overtones, phases=phases)
     env = envelope(rate, len(tone), attack=0.0008, release=min(0.03, seconds / 3))
     return scale(multiply(tone, env), level / 2.2)
 
 
 def pluck_bass(rate, seconds, freq, level=1.0, tau=0.35):
-    spec = [(k, 1.0 / k, tau / (1 + 0.6 * (k - 1))) for k in range(1, 7)]
-    tone = partials(rate, seconds, freq, spec)
+    overtones = [(k, 1.0 / k, tau / (1 + 0.6 * (k - 1))) for k in range(1, 7)]
+    tone = partials(rate, seconds, freq, overtones)
     env = envelope(rate, len(tone), attack=0.004, release=min(0.05, seconds / 3))
     return scale(multiply(tone, env), level / 1.6)
 
@@ -377,8 +377,8 @@ def shaker(rate, seconds, level=1.0, rng=None):
 
 
 def timpani(rate, seconds, freq, level=1.0, tau=0.7, rng=None):
-    spec = [(1.0, 1.0, tau), (1.5, 0.5, tau * 0.7), (1.98, 0.3, tau * 0.5), (2.44, 0.15, tau * 0.35)]
-    tone = partials(rate, seconds, freq, spec, glide_to=freq * 0.985, glide_time=0.3)
+    overtones = [(1.0, 1.0, tau), (1.5, 0.5, tau * 0.7), (1.98, 0.3, tau * 0.5), (2.44, 0.15, tau * 0.35)]
+    tone = partials(rate, seconds, freq, overtones, glide_to=freq * 0.985, glide_time=0.3)
     n = len(tone)
     env = envelope(rate, n, attack=0.003, release=min(0.15, seconds / 4))
     out = multiply(tone, env)

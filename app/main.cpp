@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
     });
-    Platform platform{clock, settings, sound, random, boxes, display,
-                      [] { QCoreApplication::exit(0); }};
+    Platform platform{
+        clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
 
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);

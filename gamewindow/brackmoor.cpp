@@ -13,7 +13,9 @@
 
 namespace {
 
-FontSpec boldFont(const char* family, double points) { return {QLatin1String(family), points, true}; }
+FontSpec boldFont(const char* family, double points) {
+    return {QLatin1String(family), points, true};
+}
 
 Label* meter(QWidget* parent, int left, int top, int width, int height, const FontSpec& style,
              const QColor& fore, const QColor& back = QColor()) {
@@ -83,7 +85,9 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
     });
 }
 
-brackmoor::~brackmoor() { m_platform.display.setListener({}); }
+brackmoor::~brackmoor() {
+    m_platform.display.setListener({});
+}
 
 void brackmoor::createControls() {
     canvas = new Form(this, layout::windowWidth, layout::windowHeight);
@@ -122,8 +126,9 @@ void brackmoor::createControls() {
 
     for (int row = 0; row < 13; ++row) {
         const int top = layout::markerRowTop[row];
-        for (const auto& [left, line] : {std::pair{layout::markerLeftColumn, layout::markerLeftLines[row]},
-                                         std::pair{layout::markerRightColumn, layout::markerRightLines[row]}}) {
+        for (const auto& [left, line] :
+             {std::pair{layout::markerLeftColumn, layout::markerLeftLines[row]},
+              std::pair{layout::markerRightColumn, layout::markerRightLines[row]}}) {
             auto* marker = new Image(window);
             marker->setObjectName(QStringLiteral("lin%1").arg(line));
             marker->Move(left, top, layout::markerWidth, layout::markerHeight);
@@ -182,15 +187,18 @@ void brackmoor::createControls() {
     menupic->Move(10185, 4320, 1815, 2655);
     menupic->hide();
     about = pictureCommand(menupic, QStringLiteral("menu/about"), 120, 120, 1560, 510);
-    mnuviewpaytable = pictureCommand(menupic, QStringLiteral("menu/mnuviewpaytable"), 120, 720, 1560, 510);
-    viewpaylines = pictureCommand(menupic, QStringLiteral("menu/viewpaylines"), 120, 1320, 1560, 510);
+    mnuviewpaytable =
+        pictureCommand(menupic, QStringLiteral("menu/mnuviewpaytable"), 120, 720, 1560, 510);
+    viewpaylines =
+        pictureCommand(menupic, QStringLiteral("menu/viewpaylines"), 120, 1320, 1560, 510);
     xit = pictureCommand(menupic, QStringLiteral("menu/xit"), 120, 1920, 1560, 510);
     xit->onClick = [this] { xit_Click(); };
 
     takewin = pictureCommand(window, QStringLiteral("takewin"), 4725, 7980, 1710, 510);
     takewin->hide();
     takewin->onClick = [this] { takewin_Click(); };
-    Btnreturn2game = pictureCommand(window, QStringLiteral("Btnreturn2game"), 369, 7850, 11235, 870);
+    Btnreturn2game =
+        pictureCommand(window, QStringLiteral("Btnreturn2game"), 369, 7850, 11235, 870);
     Btnreturn2game->hide();
 
     pannomoney = new Panel(window);
@@ -198,8 +206,9 @@ void brackmoor::createControls() {
     pannomoney->setBackColor(QColor(200, 0, 0));
     pannomoney->setForeColor(Qt::white);
     pannomoney->setFontSpec(boldFont("Comic Sans MS", 20.25));
-    pannomoney->setCaption(QStringLiteral(
-        "Not enough credit for this bet !, reduce your bet or click the \"Coins  or Notes Button \" for more credit."));
+    pannomoney->setCaption(
+        QStringLiteral("Not enough credit for this bet !, reduce your bet or click the \"Coins  or "
+                       "Notes Button \" for more credit."));
     pannomoney->Move(1440, 2880, 9405, 2220);
     pannomoney->hide();
 
@@ -249,10 +258,12 @@ void brackmoor::createTimers() {
     // The win displays and the jackpot feature's later stages tick with nothing to do
     // until those features are built.
     const auto idle = [] {};
-    tmrshowbuttons = clock.createTimer(intervals::tmrshowbuttons, [this] { tmrshowbuttons_Timer(); });
+    tmrshowbuttons =
+        clock.createTimer(intervals::tmrshowbuttons, [this] { tmrshowbuttons_Timer(); });
     tmrtick = clock.createTimer(intervals::tmrtick, [this] { tmrtick_Timer(); });
     tmrautospin = clock.createTimer(intervals::tmrautospin, [this] { tmrautospin_Timer(); });
-    Timerwincounter = clock.createTimer(intervals::Timerwincounter, [this] { Timerwincounter_Timer(); });
+    Timerwincounter =
+        clock.createTimer(intervals::Timerwincounter, [this] { Timerwincounter_Timer(); });
     Timerrespin = clock.createTimer(intervals::Timerrespin, [this] { Timerrespin_Timer(); });
     Timer4 = clock.createTimer(intervals::displayTimers, idle);
     tmrfrees = clock.createTimer(intervals::displayTimers, [this] { tmrfrees_Timer(); });

@@ -23,7 +23,7 @@ struct Platform;
 
 class brackmoor : public QWidget, public GameState, public spinoutcome::OutcomeRecords {
     Q_OBJECT
-public:
+  public:
     brackmoor(Platform& platform, Modbrackmoor& mod);
     ~brackmoor() override;
 
@@ -86,16 +86,15 @@ public:
 
     // ---- controls ----
     Form* canvas = nullptr;
-    PictureBox *Picture1 = nullptr, *Picture2 = nullptr, *Picture3 = nullptr,
-               *Picture4 = nullptr, *Picture5 = nullptr;
-    Image *reel1 = nullptr, *reel2 = nullptr, *reel3 = nullptr, *reel4 = nullptr,
-          *reel5 = nullptr;
-    std::array<PictureBox*, 16> flasher{};   // cell boxes 1 .. 15
-    std::array<Image*, 27> lin{};            // line markers 1 .. 26
-    std::array<LineShape*, 7> Lineflash{};   // pay-line segments 1 .. 6
-    PictureBox* panfreespin = nullptr;       // the button bar
-    PictureButton *coinsin = nullptr, *payline = nullptr, *btnbet = nullptr,
-                  *btnspin = nullptr, *doublebutton = nullptr, *autoplayon = nullptr;
+    PictureBox *Picture1 = nullptr, *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr,
+               *Picture5 = nullptr;
+    Image *reel1 = nullptr, *reel2 = nullptr, *reel3 = nullptr, *reel4 = nullptr, *reel5 = nullptr;
+    std::array<PictureBox*, 16> flasher{}; // cell boxes 1 .. 15
+    std::array<Image*, 27> lin{};          // line markers 1 .. 26
+    std::array<LineShape*, 7> Lineflash{}; // pay-line segments 1 .. 6
+    PictureBox* panfreespin = nullptr;     // the button bar
+    PictureButton *coinsin = nullptr, *payline = nullptr, *btnbet = nullptr, *btnspin = nullptr,
+                  *doublebutton = nullptr, *autoplayon = nullptr;
     CommandButton* btnstartall = nullptr;
     PictureButton *btnoptions = nullptr, *btnopenmenu = nullptr;
     PictureBox* menupic = nullptr;
@@ -123,9 +122,8 @@ public:
     const PictureList imagelistcards{QStringLiteral("imagelistcards"), 24};
 
     // ---- timers ----
-    std::unique_ptr<GameTimer> tmrshowbuttons, tmrtick, tmrautospin, Timerwincounter,
-        Timerrespin, Timer4, tmrfrees, tmrshowjackpot, tmrdecidejackpot, tmrbell, Timerscatters,
-        tmrlineflash;
+    std::unique_ptr<GameTimer> tmrshowbuttons, tmrtick, tmrautospin, Timerwincounter, Timerrespin,
+        Timer4, tmrfrees, tmrshowjackpot, tmrdecidejackpot, tmrbell, Timerscatters, tmrlineflash;
 
     // While true the window sees every key first and the space bar can spin.
     bool KeyPreview = true;
@@ -149,12 +147,12 @@ public:
 
     Modbrackmoor& mod() { return m_mod; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createTimers();
     void placeCanvas();

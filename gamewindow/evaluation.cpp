@@ -13,7 +13,7 @@
 
 namespace {
 const QString noWin = QStringLiteral("         No Win");
-constexpr int freeSpinPause = 2000;    // ms the free-spin award holds the game
+constexpr int freeSpinPause = 2000; // ms the free-spin award holds the game
 constexpr int jackpotTriggerPause = 200;
 // The awarded banner slides in by 2000 moves of one drawing unit. Painted every 40
 // moves with a 10 ms pause, the slide is seen as one, about half a second long.
@@ -39,9 +39,9 @@ void brackmoor::evaluatespin() {
 }
 
 void brackmoor::acceptSpin() {
-    spinreels();                                                   // 1
-    tmrtick->setEnabled(true);                                     // 2
-    if (freespinson == 0) {                                        // 3
+    spinreels();               // 1
+    tmrtick->setEnabled(true); // 2
+    if (freespinson == 0) {    // 3
         if (const int tier = spinoutcome::winTierSound(spinwin); tier > 0)
             sounds.play(SoundBank::winsound(tier));
         yield();
@@ -56,23 +56,23 @@ void brackmoor::acceptSpin() {
         tmrtick->setEnabled(true);
         yield();
     }
-    autospindelay = 15;                                            // 4
-    if (spinwin >= 1) {                                            // 5
+    autospindelay = 15; // 4
+    if (spinwin >= 1) { // 5
         Timer4->setEnabled(true);
         tmrlineflash->setEnabled(true);
     }
     if (scattercount >= 2)
         Timerscatters->setEnabled(true);
-    if (spinoutcome::startsFreeSpins(*this))                       // 6
+    if (spinoutcome::startsFreeSpins(*this)) // 6
         freeSpinTrigger();
-    for (int n = 1; n <= linesplayed && n <= 25; ++n)              // 7
+    for (int n = 1; n <= linesplayed && n <= 25; ++n) // 7
         if (matchcount[std::size_t(n)] >= 2)
             tmrlineflash->setEnabled(true);
-    if (freespinson == -1) {                                       // 8
+    if (freespinson == -1) { // 8
         freeSpinBookkeeping();
         return;
     }
-    spinoutcome::growJackpotMeters(m_mod);                         // 9
+    spinoutcome::growJackpotMeters(m_mod); // 9
     checked::add(m_mod.bank, spinwin);
     if (spinwin == 0) {
         LABWIN->setCaption(noWin);
@@ -89,17 +89,17 @@ void brackmoor::acceptSpin() {
 }
 
 void brackmoor::jackpotTrigger() {
-    flagcount = 0;                                                 // 1
-    yield();                                                       // 2
-    tmrautospin->setEnabled(false);                                // 3
+    flagcount = 0;                  // 1
+    yield();                        // 2
+    tmrautospin->setEnabled(false); // 3
     tmrlineflash->setEnabled(false);
     Timer4->setEnabled(false);
-    btnopenmenu->setEnabled(false);                                // 4
+    btnopenmenu->setEnabled(false); // 4
     btnoptions->setEnabled(false);
-    tmrbell->setEnabled(true);                                     // 5
-    pause(jackpotTriggerPause);                                    // 6
-    tmrshowjackpot->setEnabled(false);                             // 7
-    spinoutcome::startJackpotRun(jackpotrun, m_platform.random);   // 8, 9
+    tmrbell->setEnabled(true);                                   // 5
+    pause(jackpotTriggerPause);                                  // 6
+    tmrshowjackpot->setEnabled(false);                           // 7
+    spinoutcome::startJackpotRun(jackpotrun, m_platform.random); // 8, 9
     m_mod.jackpotprize = 0;
     // 10: the ball looks live on the jackpot board, which comes with the feature.
 }
@@ -120,16 +120,16 @@ void brackmoor::tmrbell_Timer() {
 
 void brackmoor::freeSpinTrigger() {
     const bool retrigger = freespinson == -1;
-    spinoutcome::startFreeSpinTrigger(*this, m_mod);               // 1, 2
-    Timerrespin->setEnabled(true);                                 // 3
-    if (!retrigger)                                                // 4
+    spinoutcome::startFreeSpinTrigger(*this, m_mod); // 1, 2
+    Timerrespin->setEnabled(true);                   // 3
+    if (!retrigger)                                  // 4
         sounds.play(Clip::freespinsound);
-    yield();                                                       // 5
-    pause(freeSpinPause);                                          // 6
-    Timerwincounter->setEnabled(false);                            // 7
-    ctrlfreesleft1->hide();                                        // 8
+    yield();                            // 5
+    pause(freeSpinPause);               // 6
+    Timerwincounter->setEnabled(false); // 7
+    ctrlfreesleft1->hide();             // 8
     spinsleft->hide();
-    panfreespin->hide();                                           // 9
+    panfreespin->hide(); // 9
     // 10: positions in the window's drawing units, one across being 1.025 twips.
     const auto bannerLeft = [](int units) { return twips::roundEven(twips::unitsToTwipsX(units)); };
     ctlfrees1->Move(bannerLeft(-7000), 7840);
@@ -139,26 +139,26 @@ void brackmoor::freeSpinTrigger() {
         if (v % bannerSlidePaintEvery == 0)
             pause(bannerSlidePause);
     }
-    yield();                                                       // 11
-    if (!retrigger)                                                // 12
+    yield();        // 11
+    if (!retrigger) // 12
         sounds.play(Clip::freespinsound);
     bannerticks = 0;
     bannerblink = 0;
-    tmrfrees->setEnabled(true);                                    // 13
-    btnbet->setEnabled(true);                                      // 14
+    tmrfrees->setEnabled(true); // 13
+    btnbet->setEnabled(true);   // 14
     payline->setEnabled(false);
     coinsin->setEnabled(false);
     doublebutton->setEnabled(false);
     autoplayon->setEnabled(false);
-    freespinson = -1;                                              // 15
-    tmrautospin->setEnabled(false);                                // 16
-    lbllast->hide();                                               // 17
-    writeWinMeters(freespinwin);                                   // 18
-    btnoptions->setEnabled(false);                                 // 19
-    KeyPreview = false;                                            // 20
-    yield();                                                       // 21
-    spinoutcome::awardFreeSpins(*this, scattercount, retrigger);   // 22
-    if (freespinsplayed <= 0)                                      // 23
+    freespinson = -1;                                            // 15
+    tmrautospin->setEnabled(false);                              // 16
+    lbllast->hide();                                             // 17
+    writeWinMeters(freespinwin);                                 // 18
+    btnoptions->setEnabled(false);                               // 19
+    KeyPreview = false;                                          // 20
+    yield();                                                     // 21
+    spinoutcome::awardFreeSpins(*this, scattercount, retrigger); // 22
+    if (freespinsplayed <= 0)                                    // 23
         sounds.playLooped(Clip::freespinmusic);
 }
 
@@ -179,21 +179,21 @@ void brackmoor::freeSpinBookkeeping() {
 }
 
 void brackmoor::endFreeSpins() {
-    sounds.play(Clip::prizesound);                                 // 1
-    yield();                                                       // 2
-    Timerrespin->setEnabled(false);                                // 3
-    ctrlfreesleft1->hide();                                        // 4
+    sounds.play(Clip::prizesound);  // 1
+    yield();                        // 2
+    Timerrespin->setEnabled(false); // 3
+    ctrlfreesleft1->hide();         // 4
     freespinscompleted1->show();
     spinsleft->hide();
-    freespinson = 0;                                               // 5
-    btnoptions->setEnabled(true);                                  // 6
-    if (autoplay == 10) {                                          // 7
+    freespinson = 0;              // 5
+    btnoptions->setEnabled(true); // 6
+    if (autoplay == 10) {         // 7
         tmrautospin->setEnabled(true);
         takewin->setValue(true);
         Timerwincounter->setEnabled(true);
         return;
     }
-    writeWinMeters(freespinwin);                                   // 8
+    writeWinMeters(freespinwin); // 8
     takewin->setEnabled(true);
     takewin->show();
     idleticks = 0;

@@ -30,7 +30,8 @@ void brackmoor::Form_Load() {
     checked::assign(screenHeight, screen.height());
 
     // 2. The full-screen hint, on the program's first start only.
-    if (m_platform.settings.read(brackmoorApp, noticeSection, firstStartKey) != QLatin1String("-1")) {
+    if (m_platform.settings.read(brackmoorApp, noticeSection, firstStartKey) !=
+        QLatin1String("-1")) {
         MessageBoxRequest hint;
         hint.text = QStringLiteral(" You may play this game in FULL SCREEN mode\r"
                                    " by clicking the button marked OPTIONS \r"
@@ -41,51 +42,53 @@ void brackmoor::Form_Load() {
         m_platform.settings.flush();
     }
 
-    sounds.load();                                   // 3
-    m_mod.playerslot = "1";                          // 4
-    m_mod.load();                                    // 5
-    setWindowTitle(QStringLiteral("Current Player       ") +  // 6
+    sounds.load();                                           // 3
+    m_mod.playerslot = "1";                                  // 4
+    m_mod.load();                                            // 5
+    setWindowTitle(QStringLiteral("Current Player       ") + // 6
                    QString::fromStdString(m_mod.currentplayer));
-    writeCreditMeters();                             // 7
+    writeCreditMeters(); // 7
     lblgrand->setCaption(dollarForm(m_mod.grand));
     lblmajor->setCaption(dollarForm(m_mod.major));
     lblminor->setCaption(dollarForm(m_mod.minor));
-    canvas->unsetCursor();                           // 8
+    canvas->unsetCursor(); // 8
 
-    if (m_mod.sizescreen == 800)                     // 9
+    if (m_mod.sizescreen == 800) // 9
         m_mod.setresolution(800, 600);
     else if (m_mod.sizescreen == 600)
         m_mod.resetresolution();
 
-    if (screenWidth != 800 && screenHeight != 600)   // 10
+    if (screenWidth != 800 && screenHeight != 600) // 10
         move(0, 0);
 
-    show();                                          // 11
+    show(); // 11
 
-    if (m_mod.machinepay == 0)                       // 12
+    if (m_mod.machinepay == 0) // 12
         m_mod.machinepay = 4;
-    if (m_mod.reelspeed < 1)                         // 13
+    if (m_mod.reelspeed < 1) // 13
         m_mod.reelspeed = 1;
 
-    linesplayed = 25;                                // 14
+    linesplayed = 25; // 14
     coinsperline = 1;
     betlevel = 1;
     lblbet->setCaption(QString::number(coinsperline));
     lbllines->setCaption(QString::number(linesplayed));
 
-    for (int n = 1; n <= 25; ++n)                    // 15
+    for (int n = 1; n <= 25; ++n) // 15
         lin[n]->setPicture(linepics.ListImages(n <= linesplayed ? n : n + 25));
     lin[26]->setPicture(linepics.ListImages(1));
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    sounds.play(Clip::winsound3);                    // 16
+    sounds.play(Clip::winsound3); // 16
 
-    for (int cell = 1; cell <= 15; ++cell)           // 17
+    for (int cell = 1; cell <= 15; ++cell) // 17
         flasher[cell]->setPicture(ImageList2.ListImages(19));
 }
 
-void brackmoor::xit_Click() { close(); }
+void brackmoor::xit_Click() {
+    close();
+}
 
 void brackmoor::Form_QueryUnload() {
     if (m_closing)
@@ -168,8 +171,8 @@ void brackmoor::placeCanvas() {
     const QSize layoutSize = canvas->layoutSize();
     double scale = 1.0;
     if (m_platform.display.isGameMode() && width() > 0 && height() > 0)
-        scale = std::min(double(width()) / layoutSize.width(),
-                         double(height()) / layoutSize.height());
+        scale =
+            std::min(double(width()) / layoutSize.width(), double(height()) / layoutSize.height());
     if (scale != canvas->scale())
         canvas->setScale(scale);
     canvas->move((width() - canvas->width()) / 2, (height() - canvas->height()) / 2);

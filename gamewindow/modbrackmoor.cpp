@@ -19,19 +19,25 @@ struct NumberKey {
     int32_t PlayerSlot::*wide;
 };
 
-constexpr NumberKey n16(const char* key, int16_t PlayerSlot::*v) { return {key, false, v, nullptr}; }
+constexpr NumberKey n16(const char* key, int16_t PlayerSlot::*v) {
+    return {key, false, v, nullptr};
+}
 constexpr NumberKey n32(const char* key, int32_t PlayerSlot::*v, bool allslot = false) {
     return {key, allslot, nullptr, v};
 }
 
 // The slot's keys in their stored order, with the name between games and grandwon.
-const NumberKey beforeName[] = {
-    n16("sizescreen", &PlayerSlot::sizescreen), n16("howmanyspins", &PlayerSlot::howmanyspins),
-    n16("soundonoff", &PlayerSlot::soundonoff), n16("machinepay", &PlayerSlot::machinepay),
-    n16("winroll", &PlayerSlot::winroll),       n16("reelspeed", &PlayerSlot::reelspeed),
-    n32("amountinvested", &PlayerSlot::amountinvested), n32("wager", &PlayerSlot::wager),
-    n32("total", &PlayerSlot::total),           n32("bank", &PlayerSlot::bank),
-    n32("games", &PlayerSlot::games)};
+const NumberKey beforeName[] = {n16("sizescreen", &PlayerSlot::sizescreen),
+                                n16("howmanyspins", &PlayerSlot::howmanyspins),
+                                n16("soundonoff", &PlayerSlot::soundonoff),
+                                n16("machinepay", &PlayerSlot::machinepay),
+                                n16("winroll", &PlayerSlot::winroll),
+                                n16("reelspeed", &PlayerSlot::reelspeed),
+                                n32("amountinvested", &PlayerSlot::amountinvested),
+                                n32("wager", &PlayerSlot::wager),
+                                n32("total", &PlayerSlot::total),
+                                n32("bank", &PlayerSlot::bank),
+                                n32("games", &PlayerSlot::games)};
 const NumberKey statistics[] = {
     n16("grandwon", &PlayerSlot::grandwon), n16("majorwon", &PlayerSlot::majorwon),
     n16("minorwon", &PlayerSlot::minorwon), n32("jackpotbank", &PlayerSlot::jackpotbank)};
@@ -39,7 +45,9 @@ const NumberKey meters[] = {n32("grand", &PlayerSlot::grand, true),
                             n32("major", &PlayerSlot::major, true),
                             n32("minor", &PlayerSlot::minor, true)};
 
-const QString& applicationOf(const NumberKey& k) { return k.allslot ? allslotApp : brackmoorApp; }
+const QString& applicationOf(const NumberKey& k) {
+    return k.allslot ? allslotApp : brackmoorApp;
+}
 
 // A key that is missing or does not convert to its variable's width leaves the
 // variable as it was.
@@ -71,7 +79,8 @@ void Modbrackmoor::load() {
     const QString section = sectionOf(playerslot);
     for (const NumberKey& k : beforeName)
         readKey(m_store, *this, k, section);
-    currentplayer = m_store.read(brackmoorApp, section, QStringLiteral("currentplayer")).toStdString();
+    currentplayer =
+        m_store.read(brackmoorApp, section, QStringLiteral("currentplayer")).toStdString();
     for (const NumberKey& k : meters)
         readKey(m_store, *this, k, section);
     for (const NumberKey& k : statistics)
@@ -103,4 +112,6 @@ void Modbrackmoor::setresolution(double width, double height) {
     m_display.setresolution(width, height);
 }
 
-void Modbrackmoor::resetresolution() { m_display.resetresolution(); }
+void Modbrackmoor::resetresolution() {
+    m_display.resetresolution();
+}

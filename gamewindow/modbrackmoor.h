@@ -11,7 +11,7 @@ class SettingsStore;
 class DisplayMode;
 
 class Modbrackmoor : public PlayerSlot {
-public:
+  public:
     // The four key sets and orders a save writes.
     enum class SaveOrder {
         ShutDown,     // 19 keys, also the delete of a player's details
@@ -39,7 +39,7 @@ public:
     int16_t flashphase = 0;   // blink phase of the winning-line display
     int32_t jackpotprize = 0; // prize of the jackpot feature being shown
 
-private:
+  private:
     SettingsStore& m_store;
     DisplayMode& m_display;
 };

@@ -21,14 +21,16 @@ struct BetStep {
     int16_t coinsperline;
     Clip tone;
 };
-constexpr BetStep betCycle[] = {{1, Clip::steptone1}, {2, Clip::steptone2}, {3, Clip::steptone3},
+constexpr BetStep betCycle[] = {{1, Clip::steptone1}, {2, Clip::steptone2},  {3, Clip::steptone3},
                                 {5, Clip::steptone4}, {10, Clip::steptone5}, {20, Clip::steptone6}};
 struct LinesStep {
     int16_t linesplayed;
     Clip tone;
 };
-constexpr LinesStep linesCycle[] = {{1, Clip::steptone1}, {5, Clip::steptone2},
-                                    {10, Clip::steptone3}, {15, Clip::steptone4},
+constexpr LinesStep linesCycle[] = {{1, Clip::steptone1},
+                                    {5, Clip::steptone2},
+                                    {10, Clip::steptone3},
+                                    {15, Clip::steptone4},
                                     {25, Clip::steptone5}};
 
 // The count-up's next step, by the amount counted so far.
@@ -58,13 +60,13 @@ int16_t countStepFor(int32_t counted) {
     return 500;
 }
 
-const QString autoplayNotice = QStringLiteral(
-    " ..............PLEASE READ.................\r"
-    " When you use this function all other Functions are\r"
-    "   unavailable to you until you turn the Autoplay OFF \r"
-    " To turn Autoplay OFF Click on the Auto On/Off button.\r"
-    "  \r"
-    "  This message will not appear again");
+const QString autoplayNotice =
+    QStringLiteral(" ..............PLEASE READ.................\r"
+                   " When you use this function all other Functions are\r"
+                   "   unavailable to you until you turn the Autoplay OFF \r"
+                   " To turn Autoplay OFF Click on the Auto On/Off button.\r"
+                   "  \r"
+                   "  This message will not appear again");
 
 } // namespace
 
@@ -91,9 +93,8 @@ void brackmoor::autoplayon_MouseDown() {
         KeyPreview = true;
         return;
     }
-    const QString stored = m_platform.settings.read(QStringLiteral("brackmoor"),
-                                                    QStringLiteral("notice"),
-                                                    QStringLiteral("autoplay"));
+    const QString stored = m_platform.settings.read(
+        QStringLiteral("brackmoor"), QStringLiteral("notice"), QStringLiteral("autoplay"));
     checked::parse(stored.toStdString(), autoplaynotice);
     if (autoplaynotice == 0) {
         MessageBoxRequest notice;
@@ -110,7 +111,9 @@ void brackmoor::autoplayon_MouseDown() {
     btnstartall->setValue(true);
 }
 
-void brackmoor::autoplayon_MouseUp() { autoplayon->show(); }
+void brackmoor::autoplayon_MouseUp() {
+    autoplayon->show();
+}
 
 void brackmoor::tmrautospin_Timer() {
     if (autoplay > 0 && idleticks >= autospindelay && !m_spinRunning) {
@@ -157,7 +160,9 @@ void brackmoor::coinsin_MouseDown() {
     yield();
 }
 
-void brackmoor::coinsin_MouseUp() { coinsin->show(); }
+void brackmoor::coinsin_MouseUp() {
+    coinsin->show();
+}
 
 void brackmoor::btnbet_MouseDown() {
     // A bet changed inside a spin's yields would be booked without the credit check.
@@ -175,7 +180,9 @@ void brackmoor::btnbet_MouseDown() {
     yield();
 }
 
-void brackmoor::btnbet_MouseUp() { btnbet->show(); }
+void brackmoor::btnbet_MouseUp() {
+    btnbet->show();
+}
 
 void brackmoor::payline_MouseDown() {
     if (m_spinRunning)
@@ -199,7 +206,9 @@ void brackmoor::payline_MouseDown() {
     m_mod.flashphase = 16; // the loop above leaves its counter one past the last cell
 }
 
-void brackmoor::payline_MouseUp() { payline->show(); }
+void brackmoor::payline_MouseUp() {
+    payline->show();
+}
 
 // ---- the win count-up --------------------------------------------------------------------
 
@@ -261,30 +270,30 @@ void brackmoor::Timerrespin_Timer() {
 }
 
 void brackmoor::takewin_Click() {
-    sounds.play(Clip::winsound7);                                  // 1
-    spacepresses = freespinsplayed = freespinsawarded = 0;         // 2
+    sounds.play(Clip::winsound7);                          // 1
+    spacepresses = freespinsplayed = freespinsawarded = 0; // 2
     wincounted = 0;
     countstep = idleticks = 0;
     freespinson = 0;
-    writeWinMeters(freespinwin);                                   // 3
-    checked::add(m_mod.bank, freespinwin);                         // 4
-    writeCreditMeters();                                           // 5
-    carriedwin = freespinwin;                                      // 6
+    writeWinMeters(freespinwin);           // 3
+    checked::add(m_mod.bank, freespinwin); // 4
+    writeCreditMeters();                   // 5
+    carriedwin = freespinwin;              // 6
     freespinwin = 0;
-    spinsleft->hide();                                             // 7
-    autoplayon->setEnabled(true);                                  // 8
+    spinsleft->hide();            // 7
+    autoplayon->setEnabled(true); // 8
     coinsin->setEnabled(true);
     payline->setEnabled(true);
     btnspin->setEnabled(true);
     btnbet->setEnabled(true);
-    freespinscompleted1->hide();                                   // 9
+    freespinscompleted1->hide(); // 9
     panfreespin->show();
     lbllast->show();
-    takewin->setEnabled(false);                                    // 10
+    takewin->setEnabled(false); // 10
     takewin->hide();
-    if (autoplay == 10) {                                          // 11
+    if (autoplay == 10) { // 11
         btnoptions->setEnabled(false);
-    } else {                                                       // 12
+    } else { // 12
         btnoptions->setEnabled(true);
         tmrautospin->setEnabled(false);
         doublebutton->setEnabled(true);

@@ -11,7 +11,7 @@
 namespace {
 
 class StripDriver final : public reelframes::Sink {
-public:
+  public:
     StripDriver(brackmoor& window, Clock& clock) : m_window(window), m_clock(clock) {}
 
     void frame(const reelframes::Frame& frame) override {
@@ -27,7 +27,7 @@ public:
         m_window.sounds.play(reel == 0 ? Clip::reelstopsound : SoundBank::scattersound(reel));
     }
 
-private:
+  private:
     brackmoor& m_window;
     Clock& m_clock;
 };
@@ -35,9 +35,9 @@ private:
 } // namespace
 
 void brackmoor::spinreels() {
-    if (freespinson == 0)                                          // 1
+    if (freespinson == 0) // 1
         writeCreditMeters();
-    yield();                                                       // 2
+    yield(); // 2
 
     reelframes::Spin spin;
     for (int r = 1; r <= 5; ++r) {
@@ -49,5 +49,5 @@ void brackmoor::spinreels() {
     spin.freespinson = freespinson;
     spin.soundonoff = m_mod.soundonoff;
     StripDriver driver(*this, m_platform.clock);
-    reelframes::run(spin, driver);                                 // 3 .. 7
+    reelframes::run(spin, driver); // 3 .. 7
 }

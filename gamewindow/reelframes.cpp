@@ -16,7 +16,7 @@ std::int32_t toTop(std::int64_t position) {
 }
 
 class FrameBuilder {
-public:
+  public:
     explicit FrameBuilder(int pause) { m_frame.pause = pause; }
 
     FrameBuilder& move(int reel, std::int64_t top) {
@@ -28,7 +28,7 @@ public:
         m_frame.moveCount = 0;
     }
 
-private:
+  private:
     Frame m_frame;
 };
 
@@ -121,14 +121,14 @@ void run(const Spin& spin, Sink& sink) {
 
 Plan plan(const Spin& spin) {
     class Recorder final : public Sink {
-    public:
+      public:
         explicit Recorder(Plan& plan) : m_plan(plan) {}
         void frame(const Frame& frame) override { m_plan.frames.push_back(frame); }
         void sound(ReelSound sound) override {
             m_plan.sounds.push_back({static_cast<int>(m_plan.frames.size()), sound});
         }
 
-    private:
+      private:
         Plan& m_plan;
     };
 

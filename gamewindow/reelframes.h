@@ -107,7 +107,7 @@ enum class ReelSound : int {
 // sound() comes after the pause of the frame that brought a reel to rest and before
 // the next frame, and a second sound right after a first one cuts it off.
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual void frame(const Frame& frame) = 0;
     virtual void sound(ReelSound sound) = 0;

@@ -20,9 +20,8 @@ const std::array<Clip, SoundBank::clipCount>& SoundBank::clips() {
 }
 
 Clip SoundBank::scattersound(int reel) {
-    static constexpr Clip byReel[] = {Clip::scattersound1, Clip::scattersound2,
-                                      Clip::scattersound3, Clip::scattersound4,
-                                      Clip::scattersound5};
+    static constexpr Clip byReel[] = {Clip::scattersound1, Clip::scattersound2, Clip::scattersound3,
+                                      Clip::scattersound4, Clip::scattersound5};
     return byReel[std::clamp(reel, 1, 5) - 1];
 }
 
@@ -33,9 +32,9 @@ Clip SoundBank::steptone(int step) {
 }
 
 Clip SoundBank::winsound(int tier) {
-    static constexpr Clip byTier[] = {Clip::winsound1, Clip::winsound2,  Clip::winsound3,
-                                      Clip::winsound4, Clip::winsound5,  Clip::winsound6,
-                                      Clip::winsound7, Clip::winsound8,  Clip::winsound9,
+    static constexpr Clip byTier[] = {Clip::winsound1,  Clip::winsound2, Clip::winsound3,
+                                      Clip::winsound4,  Clip::winsound5, Clip::winsound6,
+                                      Clip::winsound7,  Clip::winsound8, Clip::winsound9,
                                       Clip::winsound10, Clip::winsound11};
     return byTier[std::clamp(tier, 1, 11) - 1];
 }
@@ -70,11 +69,17 @@ void SoundBank::playLooped(Clip clip) {
         start(clip, true);
 }
 
-void SoundBank::playAlways(Clip clip) { start(clip, false); }
+void SoundBank::playAlways(Clip clip) {
+    start(clip, false);
+}
 
-void SoundBank::stop() { m_output.stop(); }
+void SoundBank::stop() {
+    m_output.stop();
+}
 
-const QByteArray& SoundBank::buffer(Clip clip) const { return m_buffers[slot(clip)]; }
+const QByteArray& SoundBank::buffer(Clip clip) const {
+    return m_buffers[slot(clip)];
+}
 
 std::size_t SoundBank::totalBytes() const {
     std::size_t total = 0;

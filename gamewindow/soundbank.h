@@ -46,7 +46,7 @@ enum class Clip : int {
 };
 
 class SoundBank {
-public:
+  public:
     static constexpr int clipCount = 32;
     // Every clip in resource order, the order start-up loads them in.
     static const std::array<Clip, clipCount>& clips();
@@ -72,7 +72,7 @@ public:
     const QByteArray& buffer(Clip clip) const;
     std::size_t totalBytes() const;
 
-private:
+  private:
     static std::size_t slot(Clip clip);
     void start(Clip clip, bool looped);
 

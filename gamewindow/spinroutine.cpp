@@ -23,14 +23,24 @@ const QString goodLuck = QStringLiteral("               Good Luck");
 
 } // namespace
 
-void brackmoor::yield() { m_platform.clock.yield(); }
-void brackmoor::pause(int milliseconds) { m_platform.clock.pause(milliseconds); }
+void brackmoor::yield() {
+    m_platform.clock.yield();
+}
+void brackmoor::pause(int milliseconds) {
+    m_platform.clock.pause(milliseconds);
+}
 
-void brackmoor::btnspin_MouseDown() { spinRoutine(true); }
+void brackmoor::btnspin_MouseDown() {
+    spinRoutine(true);
+}
 
-void brackmoor::btnspin_MouseUp() { btnspin->show(); }
+void brackmoor::btnspin_MouseUp() {
+    btnspin->show();
+}
 
-void brackmoor::btnstartall_Click() { spinRoutine(false); }
+void brackmoor::btnstartall_Click() {
+    spinRoutine(false);
+}
 
 void brackmoor::spinRoutine(bool mouseEntry) {
     // One spin at a time. The spin yields in many places, and a second spin started
@@ -46,7 +56,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
     {
         Running running(m_spinRunning);
 
-        if (mouseEntry) {                                         // 1
+        if (mouseEntry) { // 1
             btnspin->hide();
             yield();
             autoplayon->setEnabled(false);
@@ -55,10 +65,10 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             sounds.play(Clip::spinsound);                         // 3
             idleticks = scatterframe = animframe = bellticks = 0; // 4
             carriedwin = atrisk = freespinwin = wincounted = 0;
-            if (!(freespinsplayed < freespinsawarded)) {          // 5
-                coinsFromBetLevel(betlevel, coinsperline);        // 6
+            if (!(freespinsplayed < freespinsawarded)) {   // 5
+                coinsFromBetLevel(betlevel, coinsperline); // 6
                 const int32_t bet = int32_t(coinsperline) * linesplayed;
-                if (bet > m_mod.bank) {                           // 7: no credit
+                if (bet > m_mod.bank) { // 7: no credit
                     sounds.play(Clip::nomoneysound);
                     pannomoney->show();
                     coinsin->setEnabled(true);
@@ -73,7 +83,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             }
         }
 
-        coinsin->setEnabled(false);                               // 8
+        coinsin->setEnabled(false); // 8
         btnspin->setEnabled(false);
         payline->setEnabled(false);
         btnoptions->setEnabled(false);
@@ -82,7 +92,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
         Timer4->setEnabled(false);
         doublebutton->setEnabled(false);
 
-        if (freespinson == 0) {                                   // 9
+        if (freespinson == 0) { // 9
             LABWIN->setCaption(goodLuck);
             lblwin->setCaption(QStringLiteral(" "));
             lbllast->setCaption(QString::number(int32_t(coinsperline) * linesplayed));
@@ -90,7 +100,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             Timerwincounter->setEnabled(false);
         }
 
-        for (int r = 1; r <= 5; ++r)                              // 10
+        for (int r = 1; r <= 5; ++r) // 10
             scattercell[std::size_t(r)] = 0;
         for (int n = 1; n <= 25; ++n)
             matchcount[std::size_t(n)] = 0;
@@ -103,13 +113,13 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             pickreel1();
         } while (m_redraw);
 
-        spacepresses = 0;                                         // 12
-        if (mouseEntry)                                           // 13
+        spacepresses = 0; // 12
+        if (mouseEntry)   // 13
             autoplayon->setEnabled(true);
-        for (int n = 1; n <= 26; ++n)                             // 14
+        for (int n = 1; n <= 26; ++n) // 14
             lin[n]->setEnabled(false);
         m_mod.flashphase = 27; // one past the last marker: the line display starts at 0
-        if (autoplay == 0) {                                      // 15
+        if (autoplay == 0) {   // 15
             btnspin->setEnabled(true);
             payline->setEnabled(true);
             coinsin->setEnabled(true);
@@ -163,24 +173,24 @@ void brackmoor::keyPressEvent(QKeyEvent* event) {
 
 void brackmoor::pickreel1() {
     // The spin-start reset: end whatever the last spin still shows, clear its records.
-    doublebutton->setEnabled(false);                              // 1
-    pannomoney->hide();                                           // 2
-    tmrlineflash->setEnabled(false);                              // 3
+    doublebutton->setEnabled(false); // 1
+    pannomoney->hide();              // 2
+    tmrlineflash->setEnabled(false); // 3
     Timerscatters->setEnabled(false);
     tmrtick->setEnabled(false);
     Timer4->setEnabled(false);
-    spinoutcome::resetOutcome(*this);                             // 4, 5, 7, 8 (records)
-    scatterframe = 0;                                             // 6
-    for (int cell = 1; cell <= 15; ++cell) {                      // 7
+    spinoutcome::resetOutcome(*this);        // 4, 5, 7, 8 (records)
+    scatterframe = 0;                        // 6
+    for (int cell = 1; cell <= 15; ++cell) { // 7
         flasher[cell]->hide();
         flasher[cell]->setPicture(ImageList2.ListImages(19));
     }
-    Timerrespin->setEnabled(false);                               // 9
-    for (int n = 1; n <= 26; ++n)                                 // 10
+    Timerrespin->setEnabled(false); // 9
+    for (int n = 1; n <= 26; ++n)   // 10
         lin[n]->show();
-    for (int i = 1; i <= 6; ++i)                                  // 11
+    for (int i = 1; i <= 6; ++i) // 11
         Lineflash[i]->hide();
-    yield();                                                      // 12
+    yield(); // 12
     yield();
     yield();
 

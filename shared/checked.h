@@ -13,15 +13,13 @@
 
 namespace checked {
 
-template <typename T>
-constexpr bool fits(long long value) {
+template <typename T> constexpr bool fits(long long value) {
     return value >= static_cast<long long>(std::numeric_limits<T>::min()) &&
            value <= static_cast<long long>(std::numeric_limits<T>::max());
 }
 
 // target = value, unless value does not fit T.
-template <typename T>
-constexpr bool assign(T& target, long long value) {
+template <typename T> constexpr bool assign(T& target, long long value) {
     if (!fits<T>(value))
         return false;
     target = static_cast<T>(value);
@@ -30,20 +28,17 @@ constexpr bool assign(T& target, long long value) {
 
 // target += delta, unless the sum does not fit T. Inputs are at most 32-bit wide, so
 // the sum never overflows long long.
-template <typename T>
-constexpr bool add(T& target, long long delta) {
+template <typename T> constexpr bool add(T& target, long long delta) {
     return assign(target, static_cast<long long>(target) + delta);
 }
 
-template <typename T>
-constexpr bool subtract(T& target, long long delta) {
+template <typename T> constexpr bool subtract(T& target, long long delta) {
     return assign(target, static_cast<long long>(target) - delta);
 }
 
 // Strict decimal parsing: an optional '-', then one or more digits, nothing else,
 // and the value must fit T. Anything else leaves target as it was.
-template <typename T>
-constexpr bool parse(std::string_view text, T& target) {
+template <typename T> constexpr bool parse(std::string_view text, T& target) {
     if (text.empty())
         return false;
     std::size_t i = 0;

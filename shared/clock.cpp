@@ -17,7 +17,7 @@ namespace {
 // processEvents, a modal box), coalesces ticks missed while the thread was busy, and
 // Qt never re-enters a timer's handler from inside that same handler.
 class QtGameTimer final : public GameTimer {
-public:
+  public:
     QtGameTimer(int intervalMs, std::function<void()> tick) : m_tick(std::move(tick)) {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(intervalMs);
@@ -33,7 +33,7 @@ public:
     void setInterval(int milliseconds) override { m_timer.setInterval(milliseconds); }
     int interval() const override { return m_timer.interval(); }
 
-private:
+  private:
     QTimer m_timer;
     std::function<void()> m_tick;
 };
@@ -53,7 +53,9 @@ std::unique_ptr<GameTimer> RealClock::createTimer(int intervalMs, std::function<
     return std::make_unique<QtGameTimer>(intervalMs, std::move(tick));
 }
 
-void RealClock::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void RealClock::yield() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void RealClock::pause(int milliseconds) {
     // The reel frames are drawn by pausing: send only the pending paints, so no tick
@@ -63,12 +65,14 @@ void RealClock::pause(int milliseconds) {
         QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-qint64 RealClock::now() const { return monotonic().elapsed(); }
+qint64 RealClock::now() const {
+    return monotonic().elapsed();
+}
 
 // ---- virtual clock ---------------------------------------------------------------
 
 class VirtualClock::Timer final : public GameTimer {
-public:
+  public:
     Timer(VirtualClock& clock, int intervalMs, std::function<void()> tick)
         : m_clock(&clock), m_interval(intervalMs), m_tick(std::move(tick)) {
         m_clock->m_timers.push_back(this);
@@ -176,7 +180,9 @@ void VirtualClock::pause(int milliseconds) {
         m_now += milliseconds;
 }
 
-void VirtualClock::post(std::function<void()> input) { m_input.push_back(std::move(input)); }
+void VirtualClock::post(std::function<void()> input) {
+    m_input.push_back(std::move(input));
+}
 
 void VirtualClock::advance(qint64 milliseconds) {
     const qint64 target = m_now + milliseconds;

@@ -17,7 +17,7 @@
 class QWidget;
 
 class GameTimer {
-public:
+  public:
     virtual ~GameTimer() = default;
 
     // Switching on a timer that is off restarts its countdown; switching on one that
@@ -30,7 +30,7 @@ public:
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     virtual std::unique_ptr<GameTimer> createTimer(int intervalMs, std::function<void()> tick) = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     std::unique_ptr<GameTimer> createTimer(int intervalMs, std::function<void()> tick) override;
     void yield() override;
     void pause(int milliseconds) override;
@@ -52,7 +52,7 @@ public:
 // Tests' clock. Time moves only through advance() (the thread idles) and pause()
 // (the thread blocks); yield() runs the ticks that are due now and any posted input.
 class VirtualClock final : public Clock {
-public:
+  public:
     VirtualClock();
     ~VirtualClock() override;
 
@@ -71,7 +71,7 @@ public:
     void clearPauses() { m_pauses.clear(); }
     int yields() const { return m_yields; }
 
-private:
+  private:
     class Timer;
     friend class Timer;
 

@@ -12,8 +12,7 @@
 // ---- form ------------------------------------------------------------------------
 
 Form::Form(QWidget* parent, int widthTwips, int heightTwips)
-    : QWidget(parent),
-      m_layoutSize(widthTwips / twips::perPixel, heightTwips / twips::perPixel) {
+    : QWidget(parent), m_layoutSize(widthTwips / twips::perPixel, heightTwips / twips::perPixel) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     resize(m_layoutSize);
@@ -57,7 +56,9 @@ void Form::mouseMoveEvent(QMouseEvent*) {
         onMouseMove();
 }
 
-bool isOwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
+bool isOwnEnabled(const QWidget* widget) {
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
 
 void Captioned::setCaption(const QString& caption) {
     if (caption == m_caption)
@@ -113,7 +114,9 @@ double Control::layoutScale() const {
     return 1.0;
 }
 
-void Control::Move(int left, int top) { Move(left, top, m_width, m_height); }
+void Control::Move(int left, int top) {
+    Move(left, top, m_width, m_height);
+}
 
 void Control::Move(int left, int top, int width, int height) {
     m_left = left;
@@ -457,8 +460,8 @@ void Panel::paintEvent(QPaintEvent*) {
     painter.setFont(gameFont(m_font, layoutScale()));
     painter.setPen(m_foreColor);
     const int pad = twips::roundEven(4 * layoutScale());
-    painter.drawText(rect().adjusted(pad, pad, -pad, -pad),
-                     Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+    painter.drawText(rect().adjusted(pad, pad, -pad, -pad), Qt::AlignCenter | Qt::TextWordWrap,
+                     m_caption);
 }
 
 Frame::Frame(QWidget* parent, const QString& caption)

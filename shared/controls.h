@@ -25,7 +25,7 @@
 // twips x scale.
 class Form : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form(QWidget* parent = nullptr, int widthTwips = 12000, int heightTwips = 9000);
 
     double scale() const { return m_scale; }
@@ -40,11 +40,11 @@ public:
     // Pointer over bare window area.
     std::function<void()> onMouseMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QSize m_layoutSize;
     double m_scale = 1.0;
     Picture m_picture;
@@ -56,7 +56,7 @@ bool isOwnEnabled(const QWidget* widget);
 
 // The caption, typeface and text colour of a control that draws its own text.
 class Captioned {
-public:
+  public:
     virtual ~Captioned() = default;
 
     void setCaption(const QString& caption);
@@ -66,7 +66,7 @@ public:
     void setForeColor(const QColor& color);
     QColor foreColor() const { return m_foreColor; }
 
-protected:
+  protected:
     explicit Captioned(QWidget* self) : m_text(self) {}
     // What changed needs drawing again; a control whose size follows its text also
     // places itself anew.
@@ -76,12 +76,12 @@ protected:
     FontSpec m_font;
     QColor m_foreColor = Qt::black;
 
-private:
+  private:
     QWidget* m_text;
 };
 
 class Control {
-public:
+  public:
     virtual ~Control() = default;
 
     void Move(int left, int top);
@@ -97,14 +97,14 @@ public:
     // Recomputes the device geometry from the twips (after a change of scale).
     virtual void relayout();
 
-protected:
+  protected:
     Control(QWidget* self, bool windowless);
     // Device size of a picture drawn at its natural size on this layout.
     QSize scaledSize(const QSize& layoutSize) const;
 
     QWidget* m_self;
 
-private:
+  private:
     void stackOnCreation(bool windowless);
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
 };
@@ -113,7 +113,7 @@ private:
 // at its natural size from the top-left corner.
 class PictureBox : public QWidget, public Control {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent);
 
     void setPicture(const Picture& picture);
@@ -126,14 +126,14 @@ public:
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     virtual bool paintsContent() const { return true; }
 
-private:
+  private:
     Picture m_picture;
     QColor m_backColor;
     bool m_pressedInside = false;
@@ -147,17 +147,17 @@ private:
 // through, and still receives the release of its own press.
 class PictureButton final : public PictureBox {
     Q_OBJECT
-public:
+  public:
     explicit PictureButton(QWidget* parent);
 
     void setVisible(bool visible) override;
     bool isHidden() const { return !m_shown; }
     bool isVisible() const { return m_shown && QWidget::isVisible(); }
 
-protected:
+  protected:
     bool paintsContent() const override { return m_shown; }
 
-private:
+  private:
     bool m_shown = true;
 };
 
@@ -165,7 +165,7 @@ private:
 // line markers are disabled during play) and takes no mouse input.
 class Image final : public QWidget, public Control {
     Q_OBJECT
-public:
+  public:
     explicit Image(QWidget* parent);
 
     void setPicture(const Picture& picture);
@@ -174,13 +174,13 @@ public:
     std::function<void()> onMouseMove;
     std::function<void(Qt::MouseButton)> onMouseDown;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void updateMouseTransparency();
     Picture m_picture;
 };
@@ -190,7 +190,7 @@ private:
 // above those made before it.
 class Label final : public QWidget, public Control, public Captioned {
     Q_OBJECT
-public:
+  public:
     enum class Stacking { windowless, windowed };
     explicit Label(QWidget* parent, Stacking stacking = Stacking::windowless);
 
@@ -202,11 +202,11 @@ public:
 
     void relayout() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void textChanged() override;
 
-private:
+  private:
     QColor m_backColor;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
@@ -216,7 +216,7 @@ private:
 // Line shape: windowless straight line between two points of its container, in twips.
 class LineShape final : public QWidget, public Control {
     Q_OBJECT
-public:
+  public:
     explicit LineShape(QWidget* parent);
 
     void setPoints(double x1, double y1, double x2, double y2);
@@ -231,10 +231,10 @@ public:
 
     void relayout() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     QColor m_color = Qt::black;
     int m_width = 1;
@@ -244,7 +244,7 @@ private:
 // caller, before setValue returns.
 class CommandButton final : public QPushButton, public Control {
     Q_OBJECT
-public:
+  public:
     explicit CommandButton(QWidget* parent, const QString& caption = QString());
     void setValue(bool pressed);
     std::function<void()> onClick;
@@ -257,7 +257,7 @@ public:
 // clicks on the release over it. Setting its value from code clicks it at once.
 class PictureCommand final : public QWidget, public Control {
     Q_OBJECT
-public:
+  public:
     explicit PictureCommand(QWidget* parent);
     void setPicture(const Picture& picture);
     const Picture& picture() const { return m_picture; }
@@ -265,13 +265,13 @@ public:
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Picture m_picture;
     bool m_held = false;
 };
@@ -279,31 +279,31 @@ private:
 // Panel: a raised, coloured plate with a centred, wrapped caption.
 class Panel final : public QWidget, public Control, public Captioned {
     Q_OBJECT
-public:
+  public:
     explicit Panel(QWidget* parent);
     void setBackColor(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor m_backColor = QColor(192, 192, 192);
 };
 
 // Frame: a captioned border grouping other controls.
 class Frame final : public QWidget, public Control, public Captioned {
     Q_OBJECT
-public:
+  public:
     explicit Frame(QWidget* parent, const QString& caption = QString());
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // Option button of a group. Setting its value from code runs its click at once.
 class OptionButton final : public QRadioButton, public Control {
     Q_OBJECT
-public:
+  public:
     explicit OptionButton(QWidget* parent, const QString& caption = QString());
     void setValue(bool on);
     std::function<void()> onClick;
@@ -316,13 +316,13 @@ public:
 // by setting the code to 0.
 class TextBox final : public QLineEdit, public Control {
     Q_OBJECT
-public:
+  public:
     explicit TextBox(QWidget* parent);
     std::function<void(int& keyAscii)> onKeyPress;
     void relayout() override;
 
     FontSpec font;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -16,7 +16,9 @@ void DisplayMode::setresolution(double width, double height) {
         change(true);
 }
 
-void DisplayMode::resetresolution() { change(false); }
+void DisplayMode::resetresolution() {
+    change(false);
+}
 
 void DisplayMode::change(bool gameMode) {
     // Asking again for the mode in force changes nothing visible.

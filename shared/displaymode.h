@@ -9,7 +9,7 @@
 #include <functional>
 
 class DisplayMode {
-public:
+  public:
     // `desktopSize` tells the real screen's size in pixels.
     explicit DisplayMode(std::function<QSize()> desktopSize);
 
@@ -26,7 +26,7 @@ public:
         m_listener = std::move(listener);
     }
 
-private:
+  private:
     void change(bool gameMode);
 
     std::function<QSize()> m_desktopSize;

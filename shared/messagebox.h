@@ -22,33 +22,33 @@ struct MessageBoxRequest {
 };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Blocks until the player answers; ticks keep running meanwhile.
     virtual BoxAnswer show(const MessageBoxRequest& request) = 0;
 };
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     explicit QtMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     BoxAnswer show(const MessageBoxRequest& request) override;
 
-private:
+  private:
     QWidget* m_parent;
 };
 
 // Tests' answerer: records every box and gives the scripted answers in turn (Ok, or
 // the default button when the script has run out).
 class ScriptedMessageBoxes final : public MessageBoxes {
-public:
+  public:
     BoxAnswer show(const MessageBoxRequest& request) override;
 
     void push(BoxAnswer answer) { m_answers.push_back(answer); }
     const QVector<MessageBoxRequest>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
 
-private:
+  private:
     std::deque<BoxAnswer> m_answers;
     QVector<MessageBoxRequest> m_shown;
 };

@@ -10,7 +10,7 @@
 #include <functional>
 
 class Picture {
-public:
+  public:
     Picture() = default;
     explicit Picture(QString key) : m_key(std::move(key)) {}
 
@@ -24,7 +24,7 @@ public:
     bool operator==(const Picture& other) const { return m_key == other.m_key; }
     bool operator!=(const Picture& other) const { return m_key != other.m_key; }
 
-private:
+  private:
     QString m_key;
 };
 
@@ -36,7 +36,7 @@ void install(Renderer renderer, Sizer sizer);
 
 // A picture list: pictures by index, counted from 1.
 class PictureList {
-public:
+  public:
     PictureList(QString name, int count) : m_name(std::move(name)), m_count(count) {}
 
     // An index outside 1..count gives no picture.
@@ -44,7 +44,7 @@ public:
     int count() const { return m_count; }
     const QString& name() const { return m_name; }
 
-private:
+  private:
     QString m_name;
     int m_count;
 };

@@ -11,14 +11,14 @@
 #include <vector>
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
 
     // A value from 1 to n: the integer part of n times a uniform value in [0, 1),
     // plus 1. floor() rather than rounding, and never n + 1.
     virtual int draw(int n) = 0;
 
-protected:
+  protected:
     static int drawFromUniform(int n, double uniform) {
         if (n < 1)
             return 1;
@@ -28,7 +28,7 @@ protected:
 };
 
 class SeededRandom final : public RandomSource {
-public:
+  public:
     SeededRandom() : m_engine(std::random_device{}()) {}
     explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
 
@@ -38,7 +38,7 @@ public:
         return drawFromUniform(n, static_cast<double>(m_engine() >> 11) * 0x1.0p-53);
     }
 
-private:
+  private:
     std::mt19937_64 m_engine;
 };
 
@@ -46,7 +46,7 @@ private:
 // range it was asked for, so a test can check the order of draws as well as replay it.
 // Once the script runs out every draw returns 1 and `exhausted()` turns true.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     ScriptedRandom() = default;
     ScriptedRandom(std::initializer_list<int> values) : m_values(values) {}
 
@@ -69,7 +69,7 @@ public:
     const std::vector<int>& ranges() const { return m_ranges; }
     void clearRanges() { m_ranges.clear(); }
 
-private:
+  private:
     std::deque<int> m_values;
     std::vector<int> m_ranges;
     bool m_exhausted = false;

@@ -36,8 +36,8 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     return value.toString();
 }
 
-bool IniSettingsStore::write(const QString& application, const QString& section,
-                             const QString& key, const QString& value) {
+bool IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
+                             const QString& value) {
     QSettings& settings = settingsFor(application);
     if (!settings.isWritable())
         return false;

@@ -11,7 +11,7 @@
 class QSettings;
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual QString read(const QString& application, const QString& section,
@@ -27,12 +27,11 @@ public:
 // One INI file per application in the user's configuration folder:
 // $XDG_CONFIG_HOME/Slots_Brackmoor/<application>.ini (~/.config when unset).
 class IniSettingsStore final : public SettingsStore {
-public:
+  public:
     IniSettingsStore();
     ~IniSettingsStore() override;
 
-    QString read(const QString& application, const QString& section,
-                 const QString& key) override;
+    QString read(const QString& application, const QString& section, const QString& key) override;
     bool write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
     void flush() override;
@@ -40,19 +39,18 @@ public:
     // Where an application's file lives.
     static QString filePath(const QString& application);
 
-private:
+  private:
     QSettings& settingsFor(const QString& application);
     QMap<QString, std::shared_ptr<QSettings>> m_files;
 };
 
 class MemorySettingsStore final : public SettingsStore {
-public:
+  public:
     struct Write {
         QString application, section, key, value;
     };
 
-    QString read(const QString& application, const QString& section,
-                 const QString& key) override;
+    QString read(const QString& application, const QString& section, const QString& key) override;
     bool write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
     void flush() override { ++m_flushes; }
@@ -66,9 +64,8 @@ public:
     void clearWrites() { m_writes.clear(); }
     int flushes() const { return m_flushes; }
 
-private:
-    static QString address(const QString& application, const QString& section,
-                           const QString& key);
+  private:
+    static QString address(const QString& application, const QString& section, const QString& key);
     QMap<QString, QString> m_values;
     QVector<Write> m_writes;
     int m_flushes = 0;

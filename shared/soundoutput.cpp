@@ -21,7 +21,7 @@ constexpr int idleBeforeRest = 100; // pump ticks of silence before the device r
 
 // The current clip and where it has got to. Only the sound thread touches it.
 class Channel {
-public:
+  public:
     void start(std::shared_ptr<const std::vector<int16_t>> samples, bool looped) {
         m_samples = std::move(samples);
         m_looped = looped;
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<const std::vector<int16_t>> m_samples;
     std::size_t m_position = 0;
     bool m_looped = false;
@@ -58,7 +58,7 @@ private:
 // Lives on the sound thread and pushes the channel into the device a little at a time,
 // so the game's thread can block for seconds without the sound stopping.
 class ThreadedSoundOutput::Worker final : public QObject {
-public:
+  public:
     void play(int clip, const QByteArray& wave, bool looped) {
         auto samples = decoded(clip, wave);
         if (!samples) {
@@ -80,7 +80,7 @@ public:
         m_sink.reset();
     }
 
-private:
+  private:
     bool ensureSink() {
         if (m_sink)
             return true;
@@ -170,24 +170,28 @@ ThreadedSoundOutput::ThreadedSoundOutput() : m_thread(std::make_unique<Thread>()
     m_thread->thread.setObjectName(QStringLiteral("sound"));
     m_thread->worker = new Worker;
     m_thread->worker->moveToThread(&m_thread->thread);
-    QObject::connect(&m_thread->thread, &QThread::finished, m_thread->worker, &QObject::deleteLater);
+    QObject::connect(&m_thread->thread, &QThread::finished, m_thread->worker,
+                     &QObject::deleteLater);
     m_thread->thread.start();
 }
 
 ThreadedSoundOutput::~ThreadedSoundOutput() {
     Worker* worker = m_thread->worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->shutDown(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->shutDown(); }, Qt::BlockingQueuedConnection);
     m_thread->thread.quit();
     m_thread->thread.wait();
 }
 
 void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
     Worker* worker = m_thread->worker;
-    QMetaObject::invokeMethod(worker, [worker, clip, wave, looped] { worker->play(clip, wave, looped); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, clip, wave, looped] { worker->play(clip, wave, looped); },
+        Qt::QueuedConnection);
 }
 
 void ThreadedSoundOutput::stop() {
     Worker* worker = m_thread->worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 class SoundOutput {
-public:
+  public:
     virtual ~SoundOutput() = default;
     // `clip` identifies the clip (its resource number), so a decoded copy can be kept.
     virtual void play(int clip, const QByteArray& wave, bool looped) = 0;
@@ -21,14 +21,14 @@ public:
 // from the interface thread would fall silent for the whole of each pause. With no
 // sound device the game runs silently.
 class ThreadedSoundOutput final : public SoundOutput {
-public:
+  public:
     ThreadedSoundOutput();
     ~ThreadedSoundOutput() override;
 
     void play(int clip, const QByteArray& wave, bool looped) override;
     void stop() override;
 
-private:
+  private:
     class Worker;
     struct Thread;
     std::unique_ptr<Thread> m_thread;
@@ -36,7 +36,7 @@ private:
 
 // Tests' sound bank output: remembers every request in order.
 class RecordingSoundOutput final : public SoundOutput {
-public:
+  public:
     struct Request {
         int clip = 0; // 0 for a stop
         bool looped = false;
@@ -59,6 +59,6 @@ public:
     }
     void clear() { m_requests.clear(); }
 
-private:
+  private:
     QVector<Request> m_requests;
 };

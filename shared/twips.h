@@ -15,7 +15,9 @@ namespace twips {
 constexpr int perPixel = 15;
 constexpr double unitWidth = 1.025; // twips per drawing unit across, on the main window
 
-inline int roundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+inline int roundEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 // A twip coordinate to device pixels at `scale` device pixels per layout pixel.
 inline int toPixels(double twipValue, double scale) {
@@ -23,6 +25,8 @@ inline int toPixels(double twipValue, double scale) {
 }
 
 // A horizontal position in the main window's drawing units to twips.
-inline double unitsToTwipsX(double units) { return units * unitWidth; }
+inline double unitsToTwipsX(double units) {
+    return units * unitWidth;
+}
 
 } // namespace twips

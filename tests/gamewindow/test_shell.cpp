@@ -9,9 +9,10 @@
 namespace {
 
 const QStringList slotKeysShutDownOrder = {
-    "sizescreen", "howmanyspins", "soundonoff", "machinepay", "winroll", "reelspeed",
-    "amountinvested", "wager", "total", "bank", "games", "currentplayer",
-    "grandwon", "majorwon", "minorwon", "jackpotbank", "grand", "major", "minor"};
+    "sizescreen",  "howmanyspins",   "soundonoff", "machinepay", "winroll",
+    "reelspeed",   "amountinvested", "wager",      "total",      "bank",
+    "games",       "currentplayer",  "grandwon",   "majorwon",   "minorwon",
+    "jackpotbank", "grand",          "major",      "minor"};
 
 QStringList keysWritten(const MemorySettingsStore& store) {
     QStringList keys;
@@ -23,12 +24,18 @@ QStringList keysWritten(const MemorySettingsStore& store) {
 QStringList runningTimers(const brackmoor& w) {
     QStringList on;
     const std::pair<const char*, GameTimer*> timers[] = {
-        {"tmrshowbuttons", w.tmrshowbuttons.get()}, {"tmrtick", w.tmrtick.get()},
-        {"tmrautospin", w.tmrautospin.get()}, {"Timerwincounter", w.Timerwincounter.get()},
-        {"Timerrespin", w.Timerrespin.get()}, {"Timer4", w.Timer4.get()},
-        {"tmrfrees", w.tmrfrees.get()}, {"tmrshowjackpot", w.tmrshowjackpot.get()},
-        {"tmrdecidejackpot", w.tmrdecidejackpot.get()}, {"tmrbell", w.tmrbell.get()},
-        {"Timerscatters", w.Timerscatters.get()}, {"tmrlineflash", w.tmrlineflash.get()}};
+        {"tmrshowbuttons", w.tmrshowbuttons.get()},
+        {"tmrtick", w.tmrtick.get()},
+        {"tmrautospin", w.tmrautospin.get()},
+        {"Timerwincounter", w.Timerwincounter.get()},
+        {"Timerrespin", w.Timerrespin.get()},
+        {"Timer4", w.Timer4.get()},
+        {"tmrfrees", w.tmrfrees.get()},
+        {"tmrshowjackpot", w.tmrshowjackpot.get()},
+        {"tmrdecidejackpot", w.tmrdecidejackpot.get()},
+        {"tmrbell", w.tmrbell.get()},
+        {"Timerscatters", w.Timerscatters.get()},
+        {"tmrlineflash", w.tmrlineflash.get()}};
     for (const auto& [name, timer] : timers)
         if (timer->isEnabled())
             on << name;
@@ -40,7 +47,7 @@ QStringList runningTimers(const brackmoor& w) {
 class TestShell : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstStartEverWithAFreshSlot();
     void hintShowsOnlyOnce();
     void storedSlotLoadsAndStartUpCorrectsItsSettings();
@@ -379,9 +386,10 @@ void TestShell::soundBankGuardsEveryClipButTheShutDownClick() {
     f.mod->soundonoff = -1;
     bank.playLooped(Clip::freespinmusic);
     bank.play(Clip::reelstopsound);
-    const QVector<RecordingSoundOutput::Request> expected = {
-        {0, false}, {int(Clip::clicksound), false}, {int(Clip::freespinmusic), true},
-        {int(Clip::reelstopsound), false}};
+    const QVector<RecordingSoundOutput::Request> expected = {{0, false},
+                                                             {int(Clip::clicksound), false},
+                                                             {int(Clip::freespinmusic), true},
+                                                             {int(Clip::reelstopsound), false}};
     QCOMPARE(f.sound.requests(), expected);
     QCOMPARE(SoundBank::steptone(6), Clip::steptone6);
     QCOMPARE(SoundBank::scattersound(4), Clip::scattersound4);

@@ -13,7 +13,9 @@ namespace {
 const QString goodLuck = QStringLiteral("               Good Luck");
 const QString noWin = QStringLiteral("         No Win");
 
-bool plain(const Stops& s) { return s.scattercount < 2 && s.flagcount < 3; }
+bool plain(const Stops& s) {
+    return s.scattercount < 2 && s.flagcount < 3;
+}
 
 const Stops& noWinStops() {
     static const Stops s = findStops([](const Stops& x) { return x.spinwin == 0 && plain(x); });
@@ -29,10 +31,10 @@ const Stops& bigWinStops() {
     return s;
 }
 const Stops& triggerStops(int skip = 0) {
-    static const Stops first = findStops(
-        [](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; });
-    static const Stops second = findStops(
-        [](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; }, 25, 1, 1);
+    static const Stops first =
+        findStops([](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; });
+    static const Stops second =
+        findStops([](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; }, 25, 1, 1);
     return skip == 0 ? first : second;
 }
 
@@ -87,7 +89,7 @@ struct Game : GameFixture {
 class TestSpin : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void paidWinFromPressToLastCountUpTick();
     void paidSpinWithoutAWin();
     void autoplayWinOffersNoGamble();
@@ -313,18 +315,15 @@ void TestSpin::countUp_data() {
     QTest::addColumn<int>("winroll");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("50") << 50 << 1 << QStringList{"1", "11", "21", "31", "41", "50"};
-    QTest::newRow("150") << 150 << 1
-                         << QStringList{"1",  "11", "21", "31",  "41",  "51",
-                                        "61", "71", "81", "91", "101", "121", "150"};
-    QTest::newRow("500") << 500 << 1
-                         << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",
-                                        "71",  "81",  "91",  "101", "121", "151", "191",
-                                        "231", "281", "331", "411", "491", "500"};
+    QTest::newRow("150") << 150 << 1 << QStringList{"1",  "11", "21", "31",  "41",  "51", "61",
+                                                    "71", "81", "91", "101", "121", "150"};
+    QTest::newRow("500") << 500 << 1 << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",
+                                                    "71",  "81",  "91",  "101", "121", "151", "191",
+                                                    "231", "281", "331", "411", "491", "500"};
     QTest::newRow("1001") << 1001 << 1
-                          << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",
-                                         "71",  "81",  "91",  "101", "121", "151", "191",
-                                         "231", "281", "331", "411", "491", "551", "611",
-                                         "711", "861", "1001"};
+                          << QStringList{"1",   "11",  "21",  "31",  "41",  "51",  "61",  "71",
+                                         "81",  "91",  "101", "121", "151", "191", "231", "281",
+                                         "331", "411", "491", "551", "611", "711", "861", "1001"};
     QTest::newRow("1") << 1 << 1 << QStringList{"1"};
     QTest::newRow("off") << 1234 << 0 << QStringList{"1234"};
 }
@@ -462,20 +461,30 @@ void TestSpin::nestedInputChangesNeitherSpinNorMoney() {
     }
     script(g, fiftyStops());
     // The input comes once the spin has locked its buttons.
-    postWhen(g.clock, [&] { return !isOwnEnabled(w.btnoptions); }, [&] {
-        int16_t key = 32;
-        switch (input) {
-        case 0: w.Form_KeyPress(key); break;
-        case 1: w.autoplayon_MouseDown(); break;
-        case 2: w.btnbet_MouseDown(); break;
-        case 3: w.payline_MouseDown(); break;
-        case 4:
-            w.autoplayon_MouseDown();
-            // Switching off mid-spin must not open the way to the options window.
-            QVERIFY(!isOwnEnabled(w.btnoptions));
-            break;
-        }
-    });
+    postWhen(
+        g.clock, [&] { return !isOwnEnabled(w.btnoptions); },
+        [&] {
+            int16_t key = 32;
+            switch (input) {
+            case 0:
+                w.Form_KeyPress(key);
+                break;
+            case 1:
+                w.autoplayon_MouseDown();
+                break;
+            case 2:
+                w.btnbet_MouseDown();
+                break;
+            case 3:
+                w.payline_MouseDown();
+                break;
+            case 4:
+                w.autoplayon_MouseDown();
+                // Switching off mid-spin must not open the way to the options window.
+                QVERIFY(!isOwnEnabled(w.btnoptions));
+                break;
+            }
+        });
     w.btnspin_MouseDown();
     QCOMPARE(g.random.ranges().size(), std::size_t(7)); // one draw, one evaluation
     QCOMPARE(g.bank(), 5000 - 25 + 50);
@@ -620,9 +629,9 @@ void TestSpin::jackpotTriggerLeavesTheGamePlayable() {
         g.random.push(d);
     g.random.push(9); // the ball's start field
     bool locked = false;
-    postWhen(g.clock, [&] { return w.tmrbell->isEnabled(); }, [&] {
-        locked = !isOwnEnabled(w.btnoptions) && !isOwnEnabled(w.btnopenmenu);
-    });
+    postWhen(
+        g.clock, [&] { return w.tmrbell->isEnabled(); },
+        [&] { locked = !isOwnEnabled(w.btnoptions) && !isOwnEnabled(w.btnopenmenu); });
     w.btnstartall_Click();
     QVERIFY(locked);
     QVERIFY(!isOwnEnabled(w.btnoptions)); // the flag phase keeps options closed

@@ -9,7 +9,7 @@
 class TestControls : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void placesInTwipsWithOneRoundingRule();
     void windowlessControlsStayBeneathWindowedOnes();

@@ -16,7 +16,7 @@
 class TestPlatform : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void timerTicksOnlyWhenThreadIsFree();
     void switchingOnRestartsOnlyAStoppedTimer();
     void changingIntervalRestartsCountdown();
@@ -222,8 +222,8 @@ void TestPlatform::drawsAreFloorPlusOne() {
         double u;
         int n;
         int expected;
-    } cases[] = {{0.0, 22, 1}, {0.04545, 22, 1}, {0.04546, 22, 2}, {0.5, 2, 2},
-                 {0.4999, 2, 1}, {0.999999999999, 22, 22}, {1.0, 22, 22}, {0.3, 1, 1}};
+    } cases[] = {{0.0, 22, 1},   {0.04545, 22, 1},         {0.04546, 22, 2}, {0.5, 2, 2},
+                 {0.4999, 2, 1}, {0.999999999999, 22, 22}, {1.0, 22, 22},    {0.3, 1, 1}};
     for (const auto& c : cases) {
         source.u = c.u;
         QCOMPARE(source.draw(c.n), c.expected);

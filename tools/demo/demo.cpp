@@ -36,9 +36,15 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("freespins")) {
         script(findStops([](const Stops& s) { return s.scattercount == 3 && s.flagcount < 3; }));
         for (int i = 0; i < 10; ++i)
-            script(findStops([](const Stops& s) { return s.spinwin > 0 && s.spinwin <= 50 && s.scattercount < 2; }, 25, 1, i * 7));
+            script(findStops(
+                [](const Stops& s) {
+                    return s.spinwin > 0 && s.spinwin <= 50 && s.scattercount < 2;
+                },
+                25, 1, i * 7));
     } else {
-        script(findStops([](const Stops& s) { return s.spinwin >= 40 && s.spinwin <= 50 && s.scattercount < 2 && s.flagcount < 3; }));
+        script(findStops([](const Stops& s) {
+            return s.spinwin >= 40 && s.spinwin <= 50 && s.scattercount < 2 && s.flagcount < 3;
+        }));
     }
 
     RealClock clock;
@@ -57,10 +63,14 @@ int main(int argc, char** argv) {
     SoundOutput& sound = withSound ? static_cast<SoundOutput&>(*device) : silent;
     QtMessageBoxes boxes;
     DisplayMode display([] { return QGuiApplication::primaryScreen()->size(); });
-    Platform platform{clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
+    Platform platform{
+        clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
     window.Form_Load();
-    QTimer::singleShot(1000, &window, [&] { window.btnspin_MouseDown(); window.btnspin_MouseUp(); });
+    QTimer::singleShot(1000, &window, [&] {
+        window.btnspin_MouseDown();
+        window.btnspin_MouseUp();
+    });
     return app.exec();
 }

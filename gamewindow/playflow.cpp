@@ -33,31 +33,22 @@ constexpr LinesStep linesCycle[] = {{1, Clip::steptone1},
                                     {15, Clip::steptone4},
                                     {25, Clip::steptone5}};
 
-// The count-up's next step, by the amount counted so far.
+// The count-up's next step, by the amount counted so far: the step of the first row
+// whose bound the amount does not pass. Past 450 the step falls back from 80 to 60.
+struct CountStep {
+    int32_t upTo;
+    int16_t step;
+};
+constexpr CountStep countSteps[] = {{0, 0},     {100, 10},   {120, 20},  {150, 30},
+                                    {200, 40},  {300, 50},   {450, 80},  {600, 60},
+                                    {700, 100}, {1000, 150}, {1500, 200}};
+constexpr int16_t largestCountStep = 500;
+
 int16_t countStepFor(int32_t counted) {
-    if (counted <= 0)
-        return 0;
-    if (counted <= 100)
-        return 10;
-    if (counted <= 120)
-        return 20;
-    if (counted <= 150)
-        return 30;
-    if (counted <= 200)
-        return 40;
-    if (counted <= 300)
-        return 50;
-    if (counted <= 450)
-        return 80;
-    if (counted <= 600)
-        return 60;
-    if (counted <= 700)
-        return 100;
-    if (counted <= 1000)
-        return 150;
-    if (counted <= 1500)
-        return 200;
-    return 500;
+    for (const CountStep& row : countSteps)
+        if (counted <= row.upTo)
+            return row.step;
+    return largestCountStep;
 }
 
 const QString autoplayNotice =

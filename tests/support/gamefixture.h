@@ -18,9 +18,16 @@
 #include <memory>
 
 struct GameFixture {
-    explicit GameFixture(QSize desktop = QSize(1024, 768))
-        : desktopSize(desktop), display([this] { return desktopSize; }),
-          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; }} {
+    // `draws` replaces the scripted draws, for a run of many unscripted spins.
+    explicit GameFixture(QSize desktop = QSize(1024, 768), RandomSource* draws = nullptr)
+        : desktopSize(desktop),
+          display([this] { return desktopSize; }), platform{clock,
+                                                            settings,
+                                                            sound,
+                                                            draws ? *draws : random,
+                                                            boxes,
+                                                            display,
+                                                            [this] { ++programEnds; }} {
         // A run after the first: no full-screen hint unless a test asks for one.
         settings.set(QStringLiteral("brackmoor"), QStringLiteral("notice"),
                      QStringLiteral("firststart"), QStringLiteral("-1"));

@@ -145,8 +145,6 @@ class brackmoor : public QWidget, public GameState, public spinoutcome::OutcomeR
     int16_t bannerticks = 0;    // tmrfrees_Timer
     int16_t bannerblink = 0;    // tmrfrees_Timer
 
-    Modbrackmoor& mod() { return m_mod; }
-
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -80,10 +80,3 @@ void SoundBank::stop() {
 const QByteArray& SoundBank::buffer(Clip clip) const {
     return m_buffers[slot(clip)];
 }
-
-std::size_t SoundBank::totalBytes() const {
-    std::size_t total = 0;
-    for (const QByteArray& b : m_buffers)
-        total += static_cast<std::size_t>(b.size());
-    return total;
-}

@@ -70,7 +70,6 @@ class SoundBank {
     void stop();
 
     const QByteArray& buffer(Clip clip) const;
-    std::size_t totalBytes() const;
 
   private:
     static std::size_t slot(Clip clip);

@@ -152,7 +152,6 @@ bool VirtualClock::fireNextDue(qint64 limit) {
 }
 
 void VirtualClock::yield() {
-    ++m_yields;
     runPostedInput();
     // Each timer due now ticks at most once per yield.
     std::vector<Timer*> due;

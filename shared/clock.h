@@ -68,8 +68,6 @@ class VirtualClock final : public Clock {
     void post(std::function<void()> input);
 
     const std::vector<int>& pauses() const { return m_pauses; }
-    void clearPauses() { m_pauses.clear(); }
-    int yields() const { return m_yields; }
 
   private:
     class Timer;
@@ -82,5 +80,4 @@ class VirtualClock final : public Clock {
     std::vector<Timer*> m_timers; // creation order breaks ties between timers due together
     std::deque<std::function<void()>> m_input;
     std::vector<int> m_pauses;
-    int m_yields = 0;
 };

@@ -143,8 +143,7 @@ QSize Control::scaledSize(const QSize& layoutSize) const {
 
 namespace {
 
-void drawNatural(QWidget* widget, QPainter& painter, const Picture& picture, QSize device) {
-    Q_UNUSED(widget);
+void drawNatural(QPainter& painter, const Picture& picture, QSize device) {
     if (picture.isNull() || device.isEmpty())
         return;
     painter.drawPixmap(0, 0, picture.pixmap(device));
@@ -179,7 +178,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_backColor.isValid())
         painter.fillRect(rect(), m_backColor);
-    drawNatural(this, painter, m_picture, scaledSize(m_picture.nativeSize()));
+    drawNatural(painter, m_picture, scaledSize(m_picture.nativeSize()));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -234,7 +233,7 @@ void Image::setPicture(const Picture& picture) {
 
 void Image::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    drawNatural(this, painter, m_picture, scaledSize(m_picture.nativeSize()));
+    drawNatural(painter, m_picture, scaledSize(m_picture.nativeSize()));
 }
 
 void Image::mouseMoveEvent(QMouseEvent* event) {
@@ -407,7 +406,7 @@ void PictureCommand::paintEvent(QPaintEvent*) {
     const QSize device = scaledSize(m_picture.nativeSize());
     if (m_held)
         painter.translate(1, 1);
-    drawNatural(this, painter, m_picture, device);
+    drawNatural(painter, m_picture, device);
     if (m_held)
         painter.fillRect(rect(), QColor(0, 0, 0, 60));
     if (!isEnabled())

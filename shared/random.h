@@ -67,7 +67,6 @@ class ScriptedRandom final : public RandomSource {
     bool exhausted() const { return m_exhausted; }
     std::size_t remaining() const { return m_values.size(); }
     const std::vector<int>& ranges() const { return m_ranges; }
-    void clearRanges() { m_ranges.clear(); }
 
   private:
     std::deque<int> m_values;

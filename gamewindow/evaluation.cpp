@@ -3,12 +3,13 @@
 // spins, the jackpot feature and the gamble, in the game's fixed order.
 #include "gamewindow/brackmoor.h"
 
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
 #include "shared/platform.h"
 #include "shared/twips.h"
+#include "spinoutcome/moneypath.h"
 #include "spinoutcome/spinengine.h"
 
 namespace {
@@ -21,11 +22,6 @@ constexpr int bannerSlideMoves = 2000;
 constexpr int bannerSlidePaintEvery = 40;
 constexpr int bannerSlidePause = 10;
 } // namespace
-
-void brackmoor::writeWinMeters(int32_t amount) {
-    LABWIN->setCaption(QString::number(amount));
-    lblwin->setCaption(dollarForm(amount));
-}
 
 void brackmoor::evaluatespin() {
     yield();
@@ -73,10 +69,9 @@ void brackmoor::acceptSpin() {
         return;
     }
     spinoutcome::growJackpotMeters(m_mod); // 9
-    checked::add(m_mod.bank, spinwin);
+    money::payIn(m_mod.bank, spinwin);
     if (spinwin == 0) {
-        LABWIN->setCaption(noWin);
-        lblwin->setCaption(QString());
+        meters.writeWinTexts(noWin, QString());
     } else {
         Timerwincounter->setEnabled(true);
     }
@@ -84,7 +79,7 @@ void brackmoor::acceptSpin() {
         doublebutton->setEnabled(true);
     KeyPreview = true;
     idleticks = 0;
-    if (!tmrbell->isEnabled())
+    if (!lock.jackpotRunning())
         btnoptions->setEnabled(true);
 }
 
@@ -96,26 +91,13 @@ void brackmoor::jackpotTrigger() {
     Timer4->setEnabled(false);
     btnopenmenu->setEnabled(false); // 4
     btnoptions->setEnabled(false);
+    lock.hold(PlayLock::Hold::jackpot, true);
     tmrbell->setEnabled(true);                                   // 5
     pause(jackpotTriggerPause);                                  // 6
     tmrshowjackpot->setEnabled(false);                           // 7
     spinoutcome::startJackpotRun(jackpotrun, m_platform.random); // 8, 9
     m_mod.jackpotprize = 0;
     // 10: the ball looks live on the jackpot board, which comes with the feature.
-}
-
-// Until the jackpot feature is built, its flag phase gives everything back at its
-// first tick after the spin, so the game stays playable after three flags.
-void brackmoor::tmrbell_Timer() {
-    if (m_spinRunning)
-        return;
-    tmrbell->setEnabled(false);
-    flagcount = 0;
-    btnopenmenu->setEnabled(true);
-    btnoptions->setEnabled(true);
-    panfreespin->show();
-    if (autoplay > 0)
-        tmrautospin->setEnabled(true);
 }
 
 void brackmoor::freeSpinTrigger() {
@@ -153,7 +135,7 @@ void brackmoor::freeSpinTrigger() {
     freespinson = -1;                                            // 15
     tmrautospin->setEnabled(false);                              // 16
     lbllast->hide();                                             // 17
-    writeWinMeters(freespinwin);                                 // 18
+    meters.writeWinMeters(freespinwin);                                 // 18
     btnoptions->setEnabled(false);                               // 19
     KeyPreview = false;                                          // 20
     yield();                                                     // 21
@@ -164,7 +146,7 @@ void brackmoor::freeSpinTrigger() {
 
 void brackmoor::freeSpinBookkeeping() {
     const spinoutcome::FreeSpinBooking booking = spinoutcome::bookFreeSpin(*this, scattercount);
-    writeWinMeters(freespinwin);
+    meters.writeWinMeters(freespinwin);
     if (booking.nextSpinQueued) {
         Timerrespin->setEnabled(true);
         spinsleft->setCaption(QString::number(booking.spinsleft));
@@ -193,7 +175,7 @@ void brackmoor::endFreeSpins() {
         Timerwincounter->setEnabled(true);
         return;
     }
-    writeWinMeters(freespinwin); // 8
+    meters.writeWinMeters(freespinwin); // 8
     takewin->setEnabled(true);
     takewin->show();
     idleticks = 0;

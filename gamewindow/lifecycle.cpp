@@ -2,7 +2,7 @@
 // button restorer that runs from start to end.
 #include "gamewindow/brackmoor.h"
 
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
@@ -47,10 +47,8 @@ void brackmoor::Form_Load() {
     m_mod.load();                                            // 5
     setWindowTitle(QStringLiteral("Current Player       ") + // 6
                    QString::fromStdString(m_mod.currentplayer));
-    writeCreditMeters(); // 7
-    lblgrand->setCaption(dollarForm(m_mod.grand));
-    lblmajor->setCaption(dollarForm(m_mod.major));
-    lblminor->setCaption(dollarForm(m_mod.minor));
+    meters.writeCreditMeters(); // 7
+    meters.writeJackpotMeters();
     canvas->unsetCursor(); // 8
 
     if (m_mod.sizescreen == 800) // 9
@@ -91,9 +89,9 @@ void brackmoor::xit_Click() {
 }
 
 void brackmoor::Form_QueryUnload() {
-    if (m_closing)
+    if (lock.closing())
         return;
-    m_closing = true;
+    lock.hold(PlayLock::Hold::close, true);
 
     sounds.playAlways(Clip::clicksound);
 
@@ -127,7 +125,7 @@ void brackmoor::Form_QueryUnload() {
 void brackmoor::closeEvent(QCloseEvent* event) {
     // A close inside a spin waits for the spin's end, so the saved credit holds the
     // spin's win; the spin routine closes the window then.
-    if (m_spinRunning && !m_closing) {
+    if (lock.spinRunning() && !lock.closing()) {
         m_closePending = true;
         event->ignore();
         return;

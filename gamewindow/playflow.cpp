@@ -2,13 +2,15 @@
 // count-up and the main window's side of the free spins.
 #include "gamewindow/brackmoor.h"
 
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
 #include "shared/messagebox.h"
 #include "shared/platform.h"
 #include "shared/settingsstore.h"
+#include "spinoutcome/moneypath.h"
+#include "spinoutcome/paytable.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr int coinInPause = 200;
 constexpr int16_t freeSpinIdleTicks = 25; // idle ticks before the next free spin
 constexpr int16_t bannerTicks = 20;
 
-struct BetStep {
-    int16_t coinsperline;
-    Clip tone;
-};
-constexpr BetStep betCycle[] = {{1, Clip::steptone1}, {2, Clip::steptone2},  {3, Clip::steptone3},
-                                {5, Clip::steptone4}, {10, Clip::steptone5}, {20, Clip::steptone6}};
 struct LinesStep {
     int16_t linesplayed;
     Clip tone;
@@ -73,7 +69,7 @@ void brackmoor::autoplayon_MouseDown() {
         autoplay = 0;
         // Inside a spin the buttons come back with the spin's own end, not in its
         // middle, where the options window could be opened on a half-booked spin.
-        if (!m_spinRunning) {
+        if (!lock.spinRunning()) {
             btnspin->setEnabled(true);
             btnbet->setEnabled(true);
             payline->setEnabled(true);
@@ -107,7 +103,7 @@ void brackmoor::autoplayon_MouseUp() {
 }
 
 void brackmoor::tmrautospin_Timer() {
-    if (autoplay > 0 && idleticks >= autospindelay && !m_spinRunning) {
+    if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning()) {
         idleticks = 0;
         btnstartall->setValue(true);
     }
@@ -120,19 +116,11 @@ void brackmoor::tmrtick_Timer() {
     checked::add(bellticks, 1);
     if (bellticks >= 51)
         bellticks = 1;
-    lblgrand->setCaption(dollarForm(m_mod.grand));
-    lblmajor->setCaption(dollarForm(m_mod.major));
-    lblminor->setCaption(dollarForm(m_mod.minor));
+    meters.writeJackpotMeters();
     yield();
 }
 
 // ---- credit, bet and lines -------------------------------------------------------------
-
-void brackmoor::writeBetMeters() {
-    const int32_t bet = int32_t(coinsperline) * linesplayed;
-    lbllast->setCaption(QString::number(bet));
-    lbltotallast->setCaption(dollarForm(bet));
-}
 
 void brackmoor::coinsin_MouseDown() {
     if (freespinson == -1)
@@ -142,10 +130,10 @@ void brackmoor::coinsin_MouseDown() {
     coinsin->hide();
     yield();
     pause(coinInPause);
-    checked::add(m_mod.bank, coinValue);
+    money::payIn(m_mod.bank, coinValue);
     pannomoney->hide();
     checked::add(m_mod.amountinvested, coinValue);
-    writeCreditMeters();
+    meters.writeCreditMeters();
     KeyPreview = true;
     autoplayon->setEnabled(true);
     yield();
@@ -157,17 +145,16 @@ void brackmoor::coinsin_MouseUp() {
 
 void brackmoor::btnbet_MouseDown() {
     // A bet changed inside a spin's yields would be booked without the credit check.
-    if (m_spinRunning)
+    if (!lock.mayChangeBet())
         return;
     btnbet->hide();
     checked::add(betlevel, 1);
     if (betlevel > 6 || betlevel < 1)
         betlevel = 1;
-    const BetStep& step = betCycle[betlevel - 1];
-    sounds.play(step.tone);
-    coinsperline = step.coinsperline;
+    sounds.play(SoundBank::steptone(betlevel));
+    coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline);
     lblbet->setCaption(QString::number(coinsperline));
-    writeBetMeters();
+    meters.writeBetMeters();
     yield();
 }
 
@@ -176,7 +163,7 @@ void brackmoor::btnbet_MouseUp() {
 }
 
 void brackmoor::payline_MouseDown() {
-    if (m_spinRunning)
+    if (!lock.mayChangeBet())
         return;
     checked::add(linestep, 1);
     if (linestep > 5 || linestep < 1)
@@ -186,7 +173,7 @@ void brackmoor::payline_MouseDown() {
     sounds.play(step.tone);
     linesplayed = step.linesplayed;
     lbllines->setCaption(QString::number(linesplayed));
-    writeBetMeters();
+    meters.writeBetMeters();
     for (int n = 1; n <= 25; ++n)
         lin[n]->setPicture(linepics.ListImages(n));
     lin[26]->setPicture(linepics.ListImages(1));
@@ -206,7 +193,7 @@ void brackmoor::payline_MouseUp() {
 void brackmoor::Timerwincounter_Timer() {
     yield();
     if (freespinson == -1) {
-        writeWinMeters(freespinwin);
+        meters.writeWinMeters(freespinwin);
         Timerwincounter->setEnabled(false);
         wincounted = 0;
         countstep = 0;
@@ -220,12 +207,12 @@ void brackmoor::Timerwincounter_Timer() {
     checked::add(wincounted, countstep);
     countstep = countStepFor(wincounted);
     if (wincounted >= spinwin) {
-        writeWinMeters(spinwin);
-        writeCreditMeters();
+        meters.writeWinMeters(spinwin);
+        meters.writeCreditMeters();
         Timerwincounter->setEnabled(false);
         wincounted = 0;
     } else {
-        writeWinMeters(wincounted);
+        meters.writeWinMeters(wincounted);
     }
 }
 
@@ -250,7 +237,7 @@ void brackmoor::tmrfrees_Timer() {
 
 void brackmoor::Timerrespin_Timer() {
     yield();
-    if (m_spinRunning)
+    if (lock.spinRunning())
         return;
     if (idleticks >= freeSpinIdleTicks) {
         spinsleft->setCaption(QString::number(int32_t(freespinsawarded) - 1 - freespinsplayed));
@@ -266,11 +253,14 @@ void brackmoor::takewin_Click() {
     wincounted = 0;
     countstep = idleticks = 0;
     freespinson = 0;
-    writeWinMeters(freespinwin);           // 3
-    checked::add(m_mod.bank, freespinwin); // 4
-    writeCreditMeters();                   // 5
-    carriedwin = freespinwin;              // 6
-    freespinwin = 0;
+    meters.writeWinMeters(freespinwin); // 3
+    // 4, 6: a total that cannot be paid stays where it was, never cleared unpaid.
+    const int32_t paid = freespinwin;
+    if (money::settle(m_mod.bank, freespinwin) == money::Booking::refused)
+        carriedwin = 0;
+    else
+        carriedwin = paid;
+    meters.writeCreditMeters(); // 5
     spinsleft->hide();            // 7
     autoplayon->setEnabled(true); // 8
     coinsin->setEnabled(true);

@@ -3,7 +3,7 @@
 // applied to the strip pictures, painted and paused on the window's clock.
 #include "gamewindow/brackmoor.h"
 
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "gamewindow/reelframes.h"
 #include "shared/clock.h"
 #include "shared/platform.h"
@@ -36,7 +36,7 @@ class StripDriver final : public reelframes::Sink {
 
 void brackmoor::spinreels() {
     if (freespinson == 0) // 1
-        writeCreditMeters();
+        meters.writeCreditMeters();
     yield(); // 2
 
     reelframes::Spin spin;

@@ -1,23 +1,17 @@
 // The spin routine, the spin-start reset and the reel-draw chain of the main window.
 #include "gamewindow/brackmoor.h"
 
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
 #include "shared/platform.h"
+#include "spinoutcome/paytable.h"
 #include "spinoutcome/spinengine.h"
 
 #include <QKeyEvent>
 
 namespace {
-
-// Coins per line by bet level; any other level leaves coinsperline as it is.
-void coinsFromBetLevel(int16_t betlevel, int16_t& coinsperline) {
-    static constexpr int16_t coins[] = {1, 2, 3, 5, 10, 20};
-    if (betlevel >= 1 && betlevel <= 6)
-        coinsperline = coins[betlevel - 1];
-}
 
 const QString goodLuck = QStringLiteral("               Good Luck");
 
@@ -46,15 +40,10 @@ void brackmoor::spinRoutine(bool mouseEntry) {
     // One spin at a time. The spin yields in many places, and a second spin started
     // in one of them (a space press during a mouse spin, autoplay switched on, a
     // free-spin tick) would value and book the same draw twice.
-    if (m_spinRunning)
+    if (!lock.mayStartSpin())
         return;
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    };
     {
-        Running running(m_spinRunning);
+        PlayLock::Guard running(lock, PlayLock::Hold::spin);
 
         if (mouseEntry) { // 1
             btnspin->hide();
@@ -66,8 +55,8 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             idleticks = scatterframe = animframe = bellticks = 0; // 4
             carriedwin = atrisk = freespinwin = wincounted = 0;
             if (!(freespinsplayed < freespinsawarded)) {   // 5
-                coinsFromBetLevel(betlevel, coinsperline); // 6
-                const int32_t bet = int32_t(coinsperline) * linesplayed;
+                coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline); // 6
+                const int32_t bet = spinoutcome::totalBet(*this);
                 if (bet > m_mod.bank) { // 7: no credit
                     sounds.play(Clip::nomoneysound);
                     pannomoney->show();
@@ -95,8 +84,8 @@ void brackmoor::spinRoutine(bool mouseEntry) {
         if (freespinson == 0) { // 9
             LABWIN->setCaption(goodLuck);
             lblwin->setCaption(QStringLiteral(" "));
-            lbllast->setCaption(QString::number(int32_t(coinsperline) * linesplayed));
-            writeCreditMeters();
+            lbllast->setCaption(QString::number(spinoutcome::totalBet(*this)));
+            meters.writeCreditMeters();
             Timerwincounter->setEnabled(false);
         }
 
@@ -126,7 +115,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
         }
     }
     // A close asked for during the spin: the saved credit now holds the spin's win.
-    if (m_closePending && !m_closing) {
+    if (m_closePending && !lock.closing()) {
         m_closePending = false;
         close();
     }
@@ -136,9 +125,9 @@ void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
     if (freespinson == -1)
         return;
     // Inside a running spin a key neither counts nor starts anything.
-    if (m_spinRunning)
+    if (lock.spinRunning())
         return;
-    if (int32_t(coinsperline) * linesplayed > m_mod.bank) {
+    if (spinoutcome::totalBet(*this) > m_mod.bank) {
         sounds.play(Clip::nomoneysound);
         pannomoney->show();
         return;

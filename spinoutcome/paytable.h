@@ -68,6 +68,13 @@ inline constexpr std::array<std::int32_t, reelCount + 1> scatterPayMultiple = {0
 // draw comes up 1.
 constexpr std::int32_t bigWinBets = 2;
 
+// Coins bet per line at each bet level 1 to 6.
+constexpr std::array<std::int16_t, 6> coinsPerLevel = {1, 2, 3, 5, 10, 20};
+// The coins per line of a bet level; any other level leaves them as they are.
+constexpr std::int16_t coinsForLevel(std::int16_t betlevel, std::int16_t coinsperline) {
+    return betlevel >= 1 && betlevel <= 6 ? coinsPerLevel[std::size_t(betlevel - 1)] : coinsperline;
+}
+
 // Free spins that follow a trigger (or, in a retrigger, are added to those still to
 // come), by the number of scatters in view; fewer than three award none.
 inline constexpr std::array<std::int16_t, reelCount + 1> freeSpinsToCome = {0, 0, 0, 10, 15, 20};

@@ -4,6 +4,7 @@
 #include "shared/gamestate.h"
 #include "shared/playerslot.h"
 #include "shared/random.h"
+#include "spinoutcome/moneypath.h"
 #include "spinoutcome/paytable.h"
 
 #include <algorithm>
@@ -264,7 +265,7 @@ Settlement bookSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
     if (paidSpin) {
         checked::add(slot.wager, bet);
         checked::add(slot.games, 1);
-        checked::subtract(slot.bank, bet);
+        money::takeOut(slot.bank, bet);
     }
 
     // Drawn in every evaluation, before the win is looked at, so the sequence of draws

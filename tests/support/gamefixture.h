@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gamewindow/brackmoor.h"
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
 #include "shared/messagebox.h"

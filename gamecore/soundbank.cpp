@@ -1,4 +1,4 @@
-#include "gamewindow/soundbank.h"
+#include "gamecore/soundbank.h"
 
 #include "assets/artwork.h"
 #include "shared/soundoutput.h"

@@ -1,4 +1,4 @@
-#include "gamewindow/modbrackmoor.h"
+#include "gamecore/modbrackmoor.h"
 
 #include "shared/checked.h"
 #include "shared/displaymode.h"

@@ -1,0 +1,24 @@
+// Hands each feature its timers' ticks and the events of the main-window controls it
+// answers. One function per feature, so each feature's wiring stands in one place.
+#include "gamewindow/brackmoor.h"
+
+#include "gamble/gamble.h"
+#include "jackpot/jackpotfeature.h"
+#include "sidewindows/sidewindows.h"
+#include "windisplay/windisplay.h"
+
+void brackmoor::wireWinDisplay() {
+    setTick(tmrlineflash, [this] { winDisplay->tmrlineflash_Timer(); });
+    setTick(Timer4, [this] { winDisplay->Timer4_Timer(); });
+    setTick(Timerscatters, [this] { winDisplay->Timerscatters_Timer(); });
+}
+
+void brackmoor::wireJackpot() {
+    setTick(tmrbell, [this] { jackpot->tmrbell_Timer(); });
+    setTick(tmrdecidejackpot, [this] { jackpot->tmrdecidejackpot_Timer(); });
+    setTick(tmrshowjackpot, [this] { jackpot->tmrshowjackpot_Timer(); });
+}
+
+void brackmoor::wireGamble() {}
+
+void brackmoor::wireSideWindows() {}

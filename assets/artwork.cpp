@@ -59,9 +59,8 @@ QStringList keys() {
 QPixmap render(const QString& key, const QSize& size) {
     const QSize native = nativeSize(key);
     const QSize target = !size.isEmpty() ? size : (native.isValid() ? native : QSize(64, 64));
-    const QString cacheKey =
-        key + QLatin1Char('@') + QString::number(target.width()) + QLatin1Char('x') +
-        QString::number(target.height());
+    const QString cacheKey = key + QLatin1Char('@') + QString::number(target.width()) +
+                             QLatin1Char('x') + QString::number(target.height());
     if (const QPixmap* cached = cache().object(cacheKey))
         return *cached;
 

@@ -26,36 +26,41 @@ constexpr int kLines = 25;
 // Tiles 0 .. 28 of each strip, top to bottom. Tiles 1 .. 24 are the reel's strip
 // positions; 0 and 25 .. 28 only ever pass by while the reel spins.
 const std::array<std::array<const char*, kStripTiles>, 5> kStrips = {{
-    {"treasuremap", "blackship", "cannon", "wild", "wild", "wild", "cannon", "tanflag",
-     "jackpotflag", "pistol", "coins", "treasuremap", "scatter", "cannon", "coins", "pistol",
-     "bandanaskull", "jackpotflag", "blackship", "parrot", "shipcutlass", "bandanaskull",
-     "captain", "treasuremap", "shipcutlass", "tanflag", "pistol", "parrot", "shipcutlass"},
-    {"parrot", "wild", "wild", "wild", "pistol", "treasuremap", "cannon", "pistol", "coins",
-     "scatter", "tanflag", "blackship", "pistol", "cannon", "bandanaskull", "parrot",
-     "jackpotflag", "shipcutlass", "bandanaskull", "jackpotflag", "cannon", "captain", "coins",
-     "treasuremap", "tanflag", "scatter", "parrot", "pistol", "cannon"},
-    {"shipcutlass", "scatter", "treasuremap", "pistol", "shipcutlass", "blackship", "logotile",
-     "tanflag", "shipcutlass", "coins", "wild", "wild", "wild", "shipcutlass", "cannon",
-     "pistol", "scatter", "captain", "bandanaskull", "treasuremap", "tanflag", "cannon",
-     "parrot", "blackship", "treasuremap", "tanflag", "pistol", "shipcutlass", "bandanaskull"},
-    {"scatter", "tanflag", "blackship", "coins", "parrot", "treasuremap", "coins", "scatter",
-     "tanflag", "blackship", "wild", "wild", "wild", "treasuremap", "parrot", "shipcutlass",
-     "treasuremap", "cannon", "captain", "bandanaskull", "treasuremap", "tanflag", "pistol",
-     "shipcutlass", "captain", "bandanaskull", "parrot", "tanflag", "cannon"},
-    {"parrot", "treasuremap", "shipcutlass", "parrot", "pistol", "blackship", "tanflag",
-     "cannon", "captain", "scatter", "tanflag", "treasuremap", "coins", "wild", "wild", "wild",
-     "shipcutlass", "tanflag", "bandanaskull", "captain", "coins", "parrot", "cannon",
-     "treasuremap", "shipcutlass", "pistol", "scatter", "coins", "pistol"},
+    {"treasuremap", "blackship", "cannon",      "wild",         "wild",         "wild",
+     "cannon",      "tanflag",   "jackpotflag", "pistol",       "coins",        "treasuremap",
+     "scatter",     "cannon",    "coins",       "pistol",       "bandanaskull", "jackpotflag",
+     "blackship",   "parrot",    "shipcutlass", "bandanaskull", "captain",      "treasuremap",
+     "shipcutlass", "tanflag",   "pistol",      "parrot",       "shipcutlass"},
+    {"parrot",       "wild",        "wild",         "wild",    "pistol",      "treasuremap",
+     "cannon",       "pistol",      "coins",        "scatter", "tanflag",     "blackship",
+     "pistol",       "cannon",      "bandanaskull", "parrot",  "jackpotflag", "shipcutlass",
+     "bandanaskull", "jackpotflag", "cannon",       "captain", "coins",       "treasuremap",
+     "tanflag",      "scatter",     "parrot",       "pistol",  "cannon"},
+    {"shipcutlass",  "scatter",     "treasuremap", "pistol",      "shipcutlass", "blackship",
+     "logotile",     "tanflag",     "shipcutlass", "coins",       "wild",        "wild",
+     "wild",         "shipcutlass", "cannon",      "pistol",      "scatter",     "captain",
+     "bandanaskull", "treasuremap", "tanflag",     "cannon",      "parrot",      "blackship",
+     "treasuremap",  "tanflag",     "pistol",      "shipcutlass", "bandanaskull"},
+    {"scatter", "tanflag",      "blackship",   "coins",       "parrot",      "treasuremap",
+     "coins",   "scatter",      "tanflag",     "blackship",   "wild",        "wild",
+     "wild",    "treasuremap",  "parrot",      "shipcutlass", "treasuremap", "cannon",
+     "captain", "bandanaskull", "treasuremap", "tanflag",     "pistol",      "shipcutlass",
+     "captain", "bandanaskull", "parrot",      "tanflag",     "cannon"},
+    {"parrot",       "treasuremap", "shipcutlass", "parrot",  "pistol",      "blackship",
+     "tanflag",      "cannon",      "captain",     "scatter", "tanflag",     "treasuremap",
+     "coins",        "wild",        "wild",        "wild",    "shipcutlass", "tanflag",
+     "bandanaskull", "captain",     "coins",       "parrot",  "cannon",      "treasuremap",
+     "shipcutlass",  "pistol",      "scatter",     "coins",   "pistol"},
 }};
 
 // Lines 20 to 25 share line 4's magenta: the markers tell them apart by their numbers.
 const std::array<QRgb, kLines> kLineColours = {
-    qRgb(0, 255, 255),   qRgb(0, 255, 0),     qRgb(255, 192, 192), qRgb(192, 0, 192),
-    qRgb(0, 0, 255),     qRgb(192, 64, 0),    qRgb(255, 0, 0),     qRgb(192, 192, 255),
-    qRgb(0, 0, 192),     qRgb(255, 224, 192), qRgb(255, 0, 255),   qRgb(0, 128, 128),
-    qRgb(192, 192, 0),   qRgb(255, 192, 255), qRgb(128, 64, 64),   qRgb(128, 0, 0),
-    qRgb(0, 192, 192),   qRgb(255, 128, 0),   qRgb(255, 255, 0),   qRgb(192, 0, 192),
-    qRgb(192, 0, 192),   qRgb(192, 0, 192),   qRgb(192, 0, 192),   qRgb(192, 0, 192),
+    qRgb(0, 255, 255), qRgb(0, 255, 0),     qRgb(255, 192, 192), qRgb(192, 0, 192),
+    qRgb(0, 0, 255),   qRgb(192, 64, 0),    qRgb(255, 0, 0),     qRgb(192, 192, 255),
+    qRgb(0, 0, 192),   qRgb(255, 224, 192), qRgb(255, 0, 255),   qRgb(0, 128, 128),
+    qRgb(192, 192, 0), qRgb(255, 192, 255), qRgb(128, 64, 64),   qRgb(128, 0, 0),
+    qRgb(0, 192, 192), qRgb(255, 128, 0),   qRgb(255, 255, 0),   qRgb(192, 0, 192),
+    qRgb(192, 0, 192), qRgb(192, 0, 192),   qRgb(192, 0, 192),   qRgb(192, 0, 192),
     qRgb(192, 0, 192)};
 
 // Where the drawings of the wild skull and the open chest put the features the frames
@@ -63,9 +68,8 @@ const std::array<QRgb, kLines> kLineColours = {
 const QPointF kWildEyes[2] = {{50.5, 58.0}, {74.5, 58.0}};
 const QPointF kWildCentre(62.5, 62.0);
 const QRectF kWildBorder(5.0, 5.0, 115.0, 115.0);
-const std::array<QPointF, 9> kChestJewels = {{{40, 50}, {55, 44}, {70, 47}, {86, 50},
-                                              {47, 60}, {63, 57}, {79, 60}, {33, 62},
-                                              {93, 62}}};
+const std::array<QPointF, 9> kChestJewels = {
+    {{40, 50}, {55, 44}, {70, 47}, {86, 50}, {47, 60}, {63, 57}, {79, 60}, {33, 62}, {93, 62}}};
 
 QHash<QString, QSize> buildDerived() {
     QHash<QString, QSize> d;
@@ -129,8 +133,9 @@ void paintStrip(QPainter& p, int reel) {
         for (int t = 0; t < kStripTiles; ++t) {
             const int top = qRound(t * tileHeight);
             const int height = qRound((t + 1) * tileHeight) - top;
-            p.drawPixmap(origin.toPoint() + QPoint(0, top),
-                         render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), QSize(width, height)));
+            p.drawPixmap(
+                origin.toPoint() + QPoint(0, top),
+                render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), QSize(width, height)));
         }
         p.restore();
         return;
@@ -161,7 +166,8 @@ void paintWildFrame(QPainter& p, int frame) {
         for (int s = 0; s < 6; ++s) {
             const double angle = (s * 60.0 + step * 23.0) * M_PI / 180.0;
             const qreal reach = 38.0 + 8.0 * ((s + step) % 3);
-            const QPointF at = kWildCentre + QPointF(std::cos(angle) * reach, std::sin(angle) * reach);
+            const QPointF at =
+                kWildCentre + QPointF(std::cos(angle) * reach, std::sin(angle) * reach);
             const qreal phase = ((s * 2 + step) % 6) / 5.0;
             drawSparkle(p, at, 4.0 + 7.0 * phase, 0.35 + 0.65 * phase, QColor(190, 225, 255));
         }
@@ -273,8 +279,8 @@ void paintMorphFrame(QPainter& p, int frame) {
         p.setPen(QPen(QColor(190, 90, 255, int(110 * flicker)), 7, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         p.drawPath(bolt);
-        p.setPen(QPen(QColor(245, 225, 255, int(255 * flicker)), 2.2, Qt::SolidLine,
-                      Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(245, 225, 255, int(255 * flicker)), 2.2, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         p.drawPath(bolt);
     }
 }

@@ -8,18 +8,12 @@ void GameTimers::createTimers(Clock& clock) {
         int interval;
     };
     Made made[] = {
-        {tmrshowbuttons, intervals::tmrshowbuttons},
-        {tmrtick, intervals::tmrtick},
-        {tmrautospin, intervals::tmrautospin},
-        {Timerwincounter, intervals::Timerwincounter},
-        {Timerrespin, intervals::Timerrespin},
-        {Timer4, intervals::displayTimers},
-        {tmrfrees, intervals::displayTimers},
-        {tmrshowjackpot, intervals::displayTimers},
-        {tmrdecidejackpot, intervals::displayTimers},
-        {tmrbell, intervals::displayTimers},
-        {Timerscatters, intervals::displayTimers},
-        {tmrlineflash, intervals::displayTimers},
+        {tmrshowbuttons, intervals::tmrshowbuttons},  {tmrtick, intervals::tmrtick},
+        {tmrautospin, intervals::tmrautospin},        {Timerwincounter, intervals::Timerwincounter},
+        {Timerrespin, intervals::Timerrespin},        {Timer4, intervals::displayTimers},
+        {tmrfrees, intervals::displayTimers},         {tmrshowjackpot, intervals::displayTimers},
+        {tmrdecidejackpot, intervals::displayTimers}, {tmrbell, intervals::displayTimers},
+        {Timerscatters, intervals::displayTimers},    {tmrlineflash, intervals::displayTimers},
     };
     for (std::size_t i = 0; i < m_ticks.size(); ++i)
         made[i].timer = clock.createTimer(made[i].interval, [this, i] {
@@ -29,9 +23,9 @@ void GameTimers::createTimers(Clock& clock) {
 }
 
 std::array<GameTimer*, 12> GameTimers::allTimers() const {
-    return {tmrshowbuttons.get(),   tmrtick.get(),   tmrautospin.get(),    Timerwincounter.get(),
-            Timerrespin.get(),      Timer4.get(),    tmrfrees.get(),       tmrshowjackpot.get(),
-            tmrdecidejackpot.get(), tmrbell.get(),   Timerscatters.get(),  tmrlineflash.get()};
+    return {tmrshowbuttons.get(),   tmrtick.get(), tmrautospin.get(),   Timerwincounter.get(),
+            Timerrespin.get(),      Timer4.get(),  tmrfrees.get(),      tmrshowjackpot.get(),
+            tmrdecidejackpot.get(), tmrbell.get(), Timerscatters.get(), tmrlineflash.get()};
 }
 
 void GameTimers::setTick(const std::unique_ptr<GameTimer>& timer, std::function<void()> tick) {

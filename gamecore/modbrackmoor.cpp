@@ -10,6 +10,12 @@ namespace {
 
 const QString brackmoorApp = QStringLiteral("brackmoor");
 const QString allslotApp = QStringLiteral("allslot");
+const QString noticeSection = QStringLiteral("notice");
+
+QString noticeKey(Modbrackmoor::Notice notice) {
+    return notice == Modbrackmoor::Notice::firststart ? QStringLiteral("firststart")
+                                                      : QStringLiteral("autoplay");
+}
 
 // One stored number of the slot: its key, its application and its variable.
 struct NumberKey {
@@ -114,4 +120,13 @@ void Modbrackmoor::setresolution(double width, double height) {
 
 void Modbrackmoor::resetresolution() {
     m_display.resetresolution();
+}
+
+QString Modbrackmoor::noticeValue(Notice notice) const {
+    return m_store.read(brackmoorApp, noticeSection, noticeKey(notice));
+}
+
+void Modbrackmoor::markNoticeShown(Notice notice) {
+    m_store.write(brackmoorApp, noticeSection, noticeKey(notice), QStringLiteral("-1"));
+    m_store.flush();
 }

@@ -32,6 +32,13 @@ class Modbrackmoor : public PlayerSlot {
     // Writes the slot in use to the section of `playerslot`, then flushes the store.
     void save(SaveOrder order);
 
+    // The hints the game shows once per installation, kept apart from the slots.
+    enum class Notice { firststart, autoplay };
+    // What is stored for the hint: "-1" once it has been shown.
+    QString noticeValue(Notice notice) const;
+    // Marks the hint shown and flushes the store at once.
+    void markNoticeShown(Notice notice);
+
     void setresolution(double width, double height);
     void resetresolution();
 

@@ -10,9 +10,9 @@
 #include "windisplay/windisplay.h"
 
 brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
-    : sounds(platform.sound, mod.soundonoff), meters(*this, *this, mod), lock(*this),
-      seam{platform, *this, *this,   mod,  sounds,          *this,
-           *this,    *this, meters, lock, closeSettlements},
+    : sounds(platform.sound, mod.soundonoff), meters(*this, *this, mod),
+      lock(*this), seam{platform, *this, *this,  mod,  sounds,          *this,
+                        *this,    *this, meters, lock, closeSettlements},
       m_platform(platform), m_mod(mod) {
     setWindowTitle(QStringLiteral("Slots_Brackmoor"));
     setWindowIcon(QIcon(Picture(QStringLiteral("icon")).pixmap({32, 32})));

@@ -50,11 +50,8 @@ class brackmoor : public QWidget,
     void btnspin_MouseUp();
     void btnstartall_Click();
     void Form_KeyPress(int16_t& KeyAscii);
+    // The spin-start reset before every draw of a spin.
     void pickreel1();
-    void pickreel2();
-    void pickreel3();
-    void pickreel4();
-    void pickreel5();
     void evaluatespin();
     void spinreels();
 
@@ -123,7 +120,6 @@ class brackmoor : public QWidget,
     void wireSideWindows();
     void placeCanvas();
     void spinRoutine(bool mouseEntry);
-    void drawReel(int reel);
     void acceptSpin();
     void jackpotTrigger();
     void freeSpinTrigger();
@@ -136,5 +132,4 @@ class brackmoor : public QWidget,
     Modbrackmoor& m_mod;
     bool m_closed = false;
     bool m_closePending = false; // a close asked for inside a spin, carried out after it
-    bool m_redraw = false; // the pay-out control refused the draw: draw again
 };

@@ -1,4 +1,4 @@
-// evaluatespin: values and books a draw through the outcome engine, then shows the
+// evaluatespin: draws, values and books a spin through the outcome engine, then shows the
 // accepted draw and hands it over to the displays, the count-up, autoplay, the free
 // spins, the jackpot feature and the gamble, in the game's fixed order.
 #include "gamewindow/brackmoor.h"
@@ -24,13 +24,16 @@ constexpr int bannerSlidePause = 10;
 } // namespace
 
 void brackmoor::evaluatespin() {
-    yield();
-    spinoutcome::valueSpin(*this, *this, m_mod);
-    if (spinoutcome::bookSpin(*this, *this, m_mod, m_platform.random) ==
-        spinoutcome::Settlement::refused) {
-        m_redraw = true; // the spin routine draws again from reel 1
-        return;
-    }
+    // The engine draws, values and books, and draws again from reel 1 for as long as
+    // the pay-out control refuses; the window resets its display before every draw
+    // and yields before the valuing, as the game does between its steps.
+    struct WindowSteps final : spinoutcome::SpinSteps {
+        brackmoor& window;
+        explicit WindowSteps(brackmoor& w) : window(w) {}
+        void beforeDraw() override { window.pickreel1(); }
+        void beforeValuing() override { window.yield(); }
+    } steps(*this);
+    spinoutcome::completeSpin(*this, *this, m_mod, m_platform.random, &steps);
     acceptSpin();
 }
 
@@ -135,7 +138,7 @@ void brackmoor::freeSpinTrigger() {
     freespinson = -1;                                            // 15
     tmrautospin->setEnabled(false);                              // 16
     lbllast->hide();                                             // 17
-    meters.writeWinMeters(freespinwin);                                 // 18
+    meters.writeWinMeters(freespinwin);                          // 18
     btnoptions->setEnabled(false);                               // 19
     KeyPreview = false;                                          // 20
     yield();                                                     // 21

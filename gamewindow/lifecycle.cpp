@@ -13,13 +13,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
-
-namespace {
-const QString noticeSection = QStringLiteral("notice");
-const QString firstStartKey = QStringLiteral("firststart");
-const QString brackmoorApp = QStringLiteral("brackmoor");
-} // namespace
 
 void brackmoor::Form_Load() {
     // 1. The screen as the game sees it, before any change of display mode.
@@ -30,16 +23,14 @@ void brackmoor::Form_Load() {
     checked::assign(screenHeight, screen.height());
 
     // 2. The full-screen hint, on the program's first start only.
-    if (m_platform.settings.read(brackmoorApp, noticeSection, firstStartKey) !=
-        QLatin1String("-1")) {
+    if (m_mod.noticeValue(Modbrackmoor::Notice::firststart) != QLatin1String("-1")) {
         MessageBoxRequest hint;
         hint.text = QStringLiteral(" You may play this game in FULL SCREEN mode\r"
                                    " by clicking the button marked OPTIONS \r"
                                    " then selecting the button marked 'LARGE SIZE' ");
         hint.icon = BoxIcon::Information;
         m_platform.boxes.show(hint);
-        m_platform.settings.write(brackmoorApp, noticeSection, firstStartKey, QStringLiteral("-1"));
-        m_platform.settings.flush();
+        m_mod.markNoticeShown(Modbrackmoor::Notice::firststart);
     }
 
     sounds.load();                                           // 3
@@ -150,8 +141,8 @@ void brackmoor::applyDisplayMode(bool gameMode) {
         setWindowState(windowState() | Qt::WindowFullScreen);
         // Without a window manager to honour the full-screen state, cover the screen
         // all the same.
-        if (const QScreen* s = screen())
-            setGeometry(s->geometry());
+        if (const QRect area = DisplayMode::screenGeometry(*this); !area.isEmpty())
+            setGeometry(area);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         setFixedSize(canvas->layoutSize());

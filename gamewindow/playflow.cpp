@@ -80,9 +80,7 @@ void brackmoor::autoplayon_MouseDown() {
         KeyPreview = true;
         return;
     }
-    const QString stored = m_platform.settings.read(
-        QStringLiteral("brackmoor"), QStringLiteral("notice"), QStringLiteral("autoplay"));
-    checked::parse(stored.toStdString(), autoplaynotice);
+    checked::parse(m_mod.noticeValue(Modbrackmoor::Notice::autoplay).toStdString(), autoplaynotice);
     if (autoplaynotice == 0) {
         MessageBoxRequest notice;
         notice.text = autoplayNotice;
@@ -90,9 +88,7 @@ void brackmoor::autoplayon_MouseDown() {
         m_platform.boxes.show(notice);
     }
     autoplaynotice = -1;
-    m_platform.settings.write(QStringLiteral("brackmoor"), QStringLiteral("notice"),
-                              QStringLiteral("autoplay"), QStringLiteral("-1"));
-    m_platform.settings.flush();
+    m_mod.markNoticeShown(Modbrackmoor::Notice::autoplay);
     tmrautospin->setEnabled(true);
     autoplay = 10;
     btnstartall->setValue(true);
@@ -260,7 +256,7 @@ void brackmoor::takewin_Click() {
         carriedwin = 0;
     else
         carriedwin = paid;
-    meters.writeCreditMeters(); // 5
+    meters.writeCreditMeters();   // 5
     spinsleft->hide();            // 7
     autoplayon->setEnabled(true); // 8
     coinsin->setEnabled(true);

@@ -54,7 +54,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             sounds.play(Clip::spinsound);                         // 3
             idleticks = scatterframe = animframe = bellticks = 0; // 4
             carriedwin = atrisk = freespinwin = wincounted = 0;
-            if (!(freespinsplayed < freespinsawarded)) {   // 5
+            if (!(freespinsplayed < freespinsawarded)) {                           // 5
                 coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline); // 6
                 const int32_t bet = spinoutcome::totalBet(*this);
                 if (bet > m_mod.bank) { // 7: no credit
@@ -94,13 +94,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
         for (int n = 1; n <= 25; ++n)
             matchcount[std::size_t(n)] = 0;
 
-        // 11. The pay-out control may refuse a draw; the spin is then drawn again from
-        // reel 1. A loop rather than a call from inside the refused evaluation keeps
-        // the depth flat however many redraws follow each other.
-        do {
-            m_redraw = false;
-            pickreel1();
-        } while (m_redraw);
+        evaluatespin(); // 11
 
         spacepresses = 0; // 12
         if (mouseEntry)   // 13
@@ -168,7 +162,7 @@ void brackmoor::pickreel1() {
     Timerscatters->setEnabled(false);
     tmrtick->setEnabled(false);
     Timer4->setEnabled(false);
-    spinoutcome::resetOutcome(*this);        // 4, 5, 7, 8 (records)
+    // 4, 5, 7, 8: the engine has cleared the records.
     scatterframe = 0;                        // 6
     for (int cell = 1; cell <= 15; ++cell) { // 7
         flasher[cell]->hide();
@@ -182,31 +176,4 @@ void brackmoor::pickreel1() {
     yield(); // 12
     yield();
     yield();
-
-    drawReel(1);
-    pickreel2();
-}
-
-void brackmoor::pickreel2() {
-    drawReel(2);
-    pickreel3();
-}
-
-void brackmoor::pickreel3() {
-    drawReel(3);
-    pickreel4();
-}
-
-void brackmoor::pickreel4() {
-    drawReel(4);
-    pickreel5();
-}
-
-void brackmoor::pickreel5() {
-    drawReel(5);
-    evaluatespin();
-}
-
-void brackmoor::drawReel(int reel) {
-    spinoutcome::drawReel(reel, *this, m_platform.random, freespinson);
 }

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libqt6multimedia6 libpulse0
   fonts-liberation2 fonts-comic-neue
-  libbenchmark-dev
+  libbenchmark-dev clang-format
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include "shared/twips.h"
 
+#include <QScreen>
+#include <QWidget>
+
 DisplayMode::DisplayMode(std::function<QSize()> desktopSize)
     : m_desktopSize(std::move(desktopSize)) {}
 
@@ -26,4 +29,9 @@ void DisplayMode::change(bool gameMode) {
     m_gameMode = gameMode;
     if (changed && m_listener)
         m_listener(gameMode);
+}
+
+QRect DisplayMode::screenGeometry(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    return screen ? screen->geometry() : QRect();
 }

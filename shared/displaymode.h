@@ -4,9 +4,12 @@
 // on, the game's own questions about the screen size answer 800 x 600.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 #include <functional>
+
+class QWidget;
 
 class DisplayMode {
   public:
@@ -14,6 +17,9 @@ class DisplayMode {
     explicit DisplayMode(std::function<QSize()> desktopSize);
 
     QSize screenSize() const;
+    // The area of the real screen that `window` stands on, in device-independent
+    // pixels: what the game mode covers. Empty when the window has no screen.
+    static QRect screenGeometry(const QWidget& window);
     bool isGameMode() const { return m_gameMode; }
 
     // Only 800 x 600 is a mode of this game; another size leaves the display as it is.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 class RandomSource {
@@ -44,7 +46,9 @@ class SeededRandom final : public RandomSource {
 
 // Tests script the results. Each draw takes the next scripted value and records the
 // range it was asked for, so a test can check the order of draws as well as replay it.
-// Once the script runs out every draw returns 1 and `exhausted()` turns true.
+// Once the script runs out every draw returns 1 and `exhausted()` turns true. A range
+// below 1 answers 1, as the real source does (the scripted value is used up all the
+// same); a scripted value outside 1 to n is a broken script and stops the test loudly.
 class ScriptedRandom final : public RandomSource {
   public:
     ScriptedRandom() = default;
@@ -61,7 +65,12 @@ class ScriptedRandom final : public RandomSource {
         }
         const int value = m_values.front();
         m_values.pop_front();
-        return value < 1 ? 1 : (value > n ? n : value);
+        if (n < 1)
+            return 1;
+        if (value < 1 || value > n)
+            throw std::out_of_range("scripted draw " + std::to_string(value) + " outside 1.." +
+                                    std::to_string(n));
+        return value;
     }
 
     bool exhausted() const { return m_exhausted; }

@@ -282,16 +282,20 @@ Settlement bookSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
     return Settlement::refused;
 }
 
-int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
-                 RandomSource& random) {
+int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot, RandomSource& random,
+                 SpinSteps* steps) {
     // A loop instead of the window's nested call from the refused evaluation back into
     // pickreel1: the same draws are refused or accepted, and the depth stays flat
     // however many redraws follow each other.
     int refusals = 0;
     for (;;) {
         resetOutcome(records);
+        if (steps)
+            steps->beforeDraw();
         for (int reel = 1; reel <= reelCount; ++reel)
             drawReel(reel, records, random, state.freespinson);
+        if (steps)
+            steps->beforeValuing();
         valueSpin(records, state, slot);
         if (bookSpin(records, state, slot, random) == Settlement::accepted)
             return refusals;

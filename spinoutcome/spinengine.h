@@ -1,7 +1,7 @@
 // The spin outcome engine: the reel draw, the valuing of a draw, the bookings and the
-// pay-out control. Standard library only. The main window owns the state and calls
-// these step by step from its own pickreel1 .. pickreel5 and evaluatespin, because it
-// yields, animates and plays sounds between the steps.
+// pay-out control. Standard library only. The main window owns the state and runs a
+// spin through completeSpin, doing its own work (the spin-start reset, yields) at the
+// steps the engine hands back to it.
 #pragma once
 
 #include <cstdint>
@@ -45,16 +45,26 @@ enum class Settlement { accepted, refused };
 Settlement bookSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
                     RandomSource& random);
 
+// What the caller does between the engine's steps of one attempt.
+class SpinSteps {
+  public:
+    virtual ~SpinSteps() = default;
+    // After the records are cleared, before reel 1 is drawn.
+    virtual void beforeDraw() {}
+    // After reel 5 is drawn, before the draw is valued and booked.
+    virtual void beforeValuing() {}
+};
+
 // A whole spin up to its accepted draw, as the window runs it: reset, the five reels,
 // valuing, bookings and control, again from the reset for as long as the control
 // refuses. Returns how many draws were refused. The random draws of one attempt come
-// in this order, the same as the window's pickreel1 .. pickreel5 and evaluatespin make
-// them, so a scripted sequence replays a spin exactly:
+// in this order, so a scripted sequence replays a spin exactly:
 //   reel 1 stop (1..22), reel 2 stop (1..22), logomorph (1..2), reel 3 stop (1..22),
 //   reel 4 stop (1..22), reel 5 stop (1..22), acceptance (1..machinepay).
 // After the accepted draw the window's evaluation may draw once more: the jackpot ball's
 // start field (1..16) when the spin starts the jackpot feature.
-int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot, RandomSource& random);
+int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot, RandomSource& random,
+                 SpinSteps* steps = nullptr);
 
 // The total bet in credits: coinsperline x linesplayed.
 std::int32_t totalBet(const GameState& state);

@@ -18,7 +18,8 @@ void renderFirstWindow(double scale) {
     for (int reel = 1; reel <= 5; ++reel)
         at(QStringLiteral("strip%1").arg(reel));
     at(QStringLiteral("panfreespin"));
-    for (const char* name : {"coinsin", "payline", "btnbet", "btnspin", "doublebutton", "autoplayon"})
+    for (const char* name :
+         {"coinsin", "payline", "btnbet", "btnspin", "doublebutton", "autoplayon"})
         at(QStringLiteral("button/") + QLatin1String(name));
     for (int line = 1; line <= 26; ++line)
         at(QStringLiteral("linepics/%1").arg(line));
@@ -33,15 +34,19 @@ void BM_FirstWindow(benchmark::State& state, int tilePixels, double fraction) {
         renderFirstWindow((tilePixels + step++ + fraction) / 125.0);
 }
 BENCHMARK_CAPTURE(BM_FirstWindow, native, 125, 0.0)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstWindow, fullscreen_1_8, 225, 0.0)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstWindow, fractional_tiles, 187, 0.5)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstWindow, fullscreen_1_8, 225, 0.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstWindow, fractional_tiles, 187, 0.5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_WildFrame(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         const int side = 125 + ++step;
-        benchmark::DoNotOptimize(artwork::render(QStringLiteral("ImageList2/%1").arg(step % 18 + 1),
-                                                 QSize(side, side)));
+        benchmark::DoNotOptimize(
+            artwork::render(QStringLiteral("ImageList2/%1").arg(step % 18 + 1), QSize(side, side)));
     }
 }
 BENCHMARK(BM_WildFrame)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -22,10 +22,10 @@ namespace {
 
 // Counts the paints a reel window gets, to be sure the frames really draw.
 class PaintCounter final : public QObject {
-public:
+  public:
     int paints = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
@@ -109,7 +109,7 @@ void BM_FramePlan(benchmark::State& state) {
 // The same frames handed out one at a time, nothing kept.
 void BM_FrameRun(benchmark::State& state) {
     class Discard final : public reelframes::Sink {
-    public:
+      public:
         void frame(const reelframes::Frame& frame) override {
             benchmark::DoNotOptimize(frame.moves[0].top);
         }

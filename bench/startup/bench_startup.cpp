@@ -4,8 +4,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_startup [runs]   (default 15; prints the median)
 #include "assets/artwork.h"
-#include "gamewindow/brackmoor.h"
 #include "gamecore/modbrackmoor.h"
+#include "gamewindow/brackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
 #include "shared/messagebox.h"

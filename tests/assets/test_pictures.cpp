@@ -55,11 +55,13 @@ QHash<QString, QSize> listedSizes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return listed;
-    static const QRegularExpression row(QStringLiteral("^\\|\\s*`([^`]+)`\\s*\\|\\s*(\\d+) x (\\d+)"));
+    static const QRegularExpression row(
+        QStringLiteral("^\\|\\s*`([^`]+)`\\s*\\|\\s*(\\d+) x (\\d+)"));
     while (!file.atEnd()) {
         const auto match = row.match(QString::fromUtf8(file.readLine()));
         if (match.hasMatch())
-            listed.insert(match.captured(1), {match.captured(2).toInt(), match.captured(3).toInt()});
+            listed.insert(match.captured(1),
+                          {match.captured(2).toInt(), match.captured(3).toInt()});
     }
     return listed;
 }
@@ -84,8 +86,8 @@ void dumpForViewing(const QString& folder) {
         const QSize native = artwork::nativeSize(key);
         artwork::render(key).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (native.height() <= 600)
-            artwork::render(key, native * 2).save(folder + QLatin1Char('/') + name +
-                                                  QStringLiteral("@2x.png"));
+            artwork::render(key, native * 2)
+                .save(folder + QLatin1Char('/') + name + QStringLiteral("@2x.png"));
     }
     for (const double scale : {1.0, 1.8}) {
         QImage window(QSize(800, 600) * scale, QImage::Format_ARGB32_Premultiplied);
@@ -109,17 +111,22 @@ void dumpForViewing(const QString& folder) {
         at(QStringLiteral("ImageList1/3"), reelLefts[0], 48.67);
         const int leftRows[13] = {4, 6, 2, 12, 8, 10, 1, 11, 9, 13, 3, 7, 5};
         const int rightRows[13] = {25, 14, 18, 15, 22, 21, 26, 20, 23, 17, 16, 19, 24};
-        const int tops[13] = {765, 1215, 1650, 2085, 2535, 2970, 3405, 3855, 4290, 4725, 5175, 5610, 6045};
+        const int tops[13] = {765,  1215, 1650, 2085, 2535, 2970, 3405,
+                              3855, 4290, 4725, 5175, 5610, 6045};
         for (int i = 0; i < 13; ++i) {
             at(QStringLiteral("linepics/%1").arg(leftRows[i]), 35, tops[i] / 15.0);
-            at(QStringLiteral("linepics/%1").arg(rightRows[i] > 15 && rightRows[i] < 26 ? rightRows[i] + 25 : rightRows[i]), 741, tops[i] / 15.0);
+            at(QStringLiteral("linepics/%1")
+                   .arg(rightRows[i] > 15 && rightRows[i] < 26 ? rightRows[i] + 25 : rightRows[i]),
+               741, tops[i] / 15.0);
         }
         at(QStringLiteral("panfreespin"), 0, 7780 / 15.0);
-        const char* buttons[6] = {"coinsin", "payline", "btnbet", "btnspin", "doublebutton", "autoplayon"};
+        const char* buttons[6] = {"coinsin", "payline",      "btnbet",
+                                  "btnspin", "doublebutton", "autoplayon"};
         const double lefts[6] = {750, 2520, 4220, 5910, 7455, 9200};
         for (int b = 0; b < 6; ++b) {
             if (b != 3)
-                at(QStringLiteral("button/") + QLatin1String(buttons[b]), lefts[b] / 15.0, 7810 / 15.0);
+                at(QStringLiteral("button/") + QLatin1String(buttons[b]), lefts[b] / 15.0,
+                   7810 / 15.0);
         }
         at(QStringLiteral("button/btnoptions"), 9135 / 15.0, 6990 / 15.0);
         at(QStringLiteral("button/btnopenmenu"), 10322 / 15.0, 6980 / 15.0);
@@ -128,10 +135,11 @@ void dumpForViewing(const QString& folder) {
         meter.setPixelSize(int(13 * scale));
         p.setFont(meter);
         p.setPen(Qt::yellow);
-        const auto label = [&](double left, double top, double width, double height, const char* text,
-                               QColor colour) {
+        const auto label = [&](double left, double top, double width, double height,
+                               const char* text, QColor colour) {
             p.setPen(colour);
-            p.drawText(QRectF(left / 15 * scale, top / 15 * scale, width / 15 * scale, height / 15 * scale),
+            p.drawText(QRectF(left / 15 * scale, top / 15 * scale, width / 15 * scale,
+                              height / 15 * scale),
                        Qt::AlignCenter | Qt::TextDontClip, QLatin1String(text));
         };
         label(779, 7335, 945, 225, "5000", Qt::yellow);
@@ -161,7 +169,8 @@ void dumpForViewing(const QString& folder) {
         count.setPointSizeF(27.75 * scale);
         p.setFont(count);
         p.setPen(Qt::red);
-        p.drawText(QPointF(600 * scale, 520 * scale + QFontMetricsF(count).ascent()), QStringLiteral("10"));
+        p.drawText(QPointF(600 * scale, 520 * scale + QFontMetricsF(count).ascent()),
+                   QStringLiteral("10"));
         p.end();
         window.save(folder + QStringLiteral("/freespins@%1.png").arg(scale));
     }
@@ -172,7 +181,7 @@ void dumpForViewing(const QString& folder) {
 class PictureTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         artwork::registerFonts();
         const QByteArray dump = qgetenv("ART_DUMP");
@@ -213,7 +222,10 @@ private slots:
             for (int p = 0; p < 29; ++p) {
                 const QImage alone = imageOf(tiles[p]);
                 if (differingShare(strip.copy(0, 125 * p, 125, 125), alone) > 0.005)
-                    QFAIL(qPrintable(QStringLiteral("strip%1 tile %2 is not %3").arg(reel).arg(p).arg(tiles[p])));
+                    QFAIL(qPrintable(QStringLiteral("strip%1 tile %2 is not %3")
+                                         .arg(reel)
+                                         .arg(p)
+                                         .arg(tiles[p])));
             }
         }
     }
@@ -246,18 +258,30 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("wild 11 holds 12") << "ImageList2/11" << "ImageList2/12" << true;
-        QTest::newRow("wild 1 moves on") << "ImageList2/1" << "ImageList2/2" << false;
-        QTest::newRow("wild eyes kindle") << "ImageList2/6" << "ImageList2/9" << false;
-        QTest::newRow("scatter glitters") << "ImageList1/1" << "ImageList1/2" << false;
-        QTest::newRow("scatter shuts") << "ImageList1/11" << "ImageList1/12" << false;
-        QTest::newRow("flag copy") << "morphing/1" << "morphing/12" << true;
-        QTest::newRow("flag still frame") << "morphing/1" << "symbol/jackpotflag" << true;
-        QTest::newRow("flag flickers") << "morphing/2" << "morphing/3" << false;
-        QTest::newRow("flag struck out") << "morphing/1" << "morphing/11" << false;
-        QTest::newRow("marker 26 is line 1") << "linepics/26" << "linepics/1" << true;
-        QTest::newRow("played and not") << "linepics/2" << "linepics/27" << false;
-        QTest::newRow("shared colour") << "linepics/20" << "linepics/21" << false;
+        QTest::newRow("wild 11 holds 12") << "ImageList2/11"
+                                          << "ImageList2/12" << true;
+        QTest::newRow("wild 1 moves on") << "ImageList2/1"
+                                         << "ImageList2/2" << false;
+        QTest::newRow("wild eyes kindle") << "ImageList2/6"
+                                          << "ImageList2/9" << false;
+        QTest::newRow("scatter glitters") << "ImageList1/1"
+                                          << "ImageList1/2" << false;
+        QTest::newRow("scatter shuts") << "ImageList1/11"
+                                       << "ImageList1/12" << false;
+        QTest::newRow("flag copy") << "morphing/1"
+                                   << "morphing/12" << true;
+        QTest::newRow("flag still frame") << "morphing/1"
+                                          << "symbol/jackpotflag" << true;
+        QTest::newRow("flag flickers") << "morphing/2"
+                                       << "morphing/3" << false;
+        QTest::newRow("flag struck out") << "morphing/1"
+                                         << "morphing/11" << false;
+        QTest::newRow("marker 26 is line 1") << "linepics/26"
+                                             << "linepics/1" << true;
+        QTest::newRow("played and not") << "linepics/2"
+                                        << "linepics/27" << false;
+        QTest::newRow("shared colour") << "linepics/20"
+                                       << "linepics/21" << false;
     }
     void framesRepeatOnlyWhereMeant() {
         QFETCH(QString, a);
@@ -282,7 +306,8 @@ private slots:
         const QImage strip = imageOf(QStringLiteral("strip1"), QSize(250, 7250));
         QCOMPARE(strip.size(), QSize(250, 7250));
         QVERIFY(differingShare(strip.copy(0, 250 * 8, 250, 250),
-                               imageOf(QStringLiteral("symbol/jackpotflag"), QSize(250, 250))) < 0.005);
+                               imageOf(QStringLiteral("symbol/jackpotflag"), QSize(250, 250))) <
+                0.005);
     }
 
     void unknownKeyGivesPlaceholder() {

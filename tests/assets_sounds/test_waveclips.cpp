@@ -78,7 +78,9 @@ std::vector<double> samplesOf(const WaveImage& wave) {
     return out;
 }
 
-WaveImage clip(int number) { return parseWave(artwork::waveResource(number)); }
+WaveImage clip(int number) {
+    return parseWave(artwork::waveResource(number));
+}
 
 double rms(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last) {
     double sum = 0.0;
@@ -92,7 +94,7 @@ double rms(std::vector<double>::const_iterator first, std::vector<double>::const
 class WaveClipsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void clipIsPlayableAndClean_data();
     void clipIsPlayableAndClean();
     void loopComesRoundSmoothly_data();
@@ -112,22 +114,22 @@ void WaveClipsTest::clipIsPlayableAndClean_data() {
         bool looped;
     };
     const Row rows[] = {
-        {"nomoneysound", 103, 0.62, false},   {"reelstopsound", 104, 0.11, false},
-        {"winsound1", 105, 1.14, false},      {"gamblelosesound", 106, 1.16, false},
-        {"scattersound1", 107, 0.50, false},  {"scattersound2", 108, 0.50, false},
-        {"scattersound3", 109, 0.50, false},  {"scattersound4", 110, 0.50, false},
-        {"scattersound5", 111, 0.34, false},  {"winsound2", 112, 0.33, false},
-        {"spinsound", 113, 0.80, false},      {"winsound4", 114, 0.72, false},
-        {"winsound5", 115, 1.45, false},      {"winsound3", 117, 1.49, false},
-        {"winsound6", 118, 2.53, false},      {"winsound7", 119, 2.52, false},
-        {"winsound8", 120, 2.84, false},      {"freespinsound", 121, 3.02, false},
-        {"winsound9", 122, 2.40, false},      {"winsound10", 123, 2.56, true},
-        {"prizesound", 125, 5.87, false},     {"winsound11", 126, 2.53, false},
-        {"freespinmusic", 127, 15.63, true},  {"menuclicksound", 128, 0.14, false},
-        {"clicksound", 130, 0.10, false},     {"bellsound", 131, 2.30, false},
-        {"steptone1", 132, 0.099, false},     {"steptone2", 133, 0.108, false},
-        {"steptone3", 134, 0.118, false},     {"steptone4", 135, 0.110, false},
-        {"steptone5", 136, 0.090, false},     {"steptone6", 137, 0.090, false},
+        {"nomoneysound", 103, 0.62, false},  {"reelstopsound", 104, 0.11, false},
+        {"winsound1", 105, 1.14, false},     {"gamblelosesound", 106, 1.16, false},
+        {"scattersound1", 107, 0.50, false}, {"scattersound2", 108, 0.50, false},
+        {"scattersound3", 109, 0.50, false}, {"scattersound4", 110, 0.50, false},
+        {"scattersound5", 111, 0.34, false}, {"winsound2", 112, 0.33, false},
+        {"spinsound", 113, 0.80, false},     {"winsound4", 114, 0.72, false},
+        {"winsound5", 115, 1.45, false},     {"winsound3", 117, 1.49, false},
+        {"winsound6", 118, 2.53, false},     {"winsound7", 119, 2.52, false},
+        {"winsound8", 120, 2.84, false},     {"freespinsound", 121, 3.02, false},
+        {"winsound9", 122, 2.40, false},     {"winsound10", 123, 2.56, true},
+        {"prizesound", 125, 5.87, false},    {"winsound11", 126, 2.53, false},
+        {"freespinmusic", 127, 15.63, true}, {"menuclicksound", 128, 0.14, false},
+        {"clicksound", 130, 0.10, false},    {"bellsound", 131, 2.30, false},
+        {"steptone1", 132, 0.099, false},    {"steptone2", 133, 0.108, false},
+        {"steptone3", 134, 0.118, false},    {"steptone4", 135, 0.110, false},
+        {"steptone5", 136, 0.090, false},    {"steptone6", 137, 0.090, false},
     };
     for (const Row& row : rows)
         QTest::newRow(row.role) << row.number << row.seconds << row.looped;

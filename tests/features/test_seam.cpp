@@ -60,7 +60,7 @@ void TestSeam::gambleStakeIsSettledAtTheClose() {
     };
     const Row rows[] = {
         {true, 9750, 250, 10000, 0},
-        {false, 9750, 250, 9750, 250}, // no gamble open: nothing of it is held
+        {false, 9750, 250, 9750, 250},            // no gamble open: nothing of it is held
         {true, 2147483600, 100, 2147483600, 100}, // cannot be paid: stays held, not lost
     };
     for (const Row& row : rows) {

@@ -77,7 +77,7 @@ void addSpeedRows() {
 class TestReelFrames : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void framesAndPauses_data() { addSpeedRows(); }
     void framesAndPauses();
     void stripsEndOnTheirTargets_data();

@@ -241,14 +241,19 @@ void TestPlatform::drawsAreFloorPlusOne() {
 }
 
 void TestPlatform::scriptedDrawsReplayInOrder() {
-    ScriptedRandom scripted{5, 30, 2};
+    ScriptedRandom scripted{5, 30, 0, 7, 2};
     QCOMPARE(scripted.draw(22), 5);
-    QCOMPARE(scripted.draw(22), 22); // clamped to its range
+    // A value the real source could never give is a broken script, not a quiet clamp.
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, scripted.draw(22));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, scripted.draw(22));
+    // A range below 1 answers 1, as the real source does, and uses its value up.
+    QCOMPARE(scripted.draw(0), 1);
+    QCOMPARE(SeededRandom(7).draw(0), 1);
     QCOMPARE(scripted.draw(4), 2);
     QVERIFY(!scripted.exhausted());
     QCOMPARE(scripted.draw(16), 1);
     QVERIFY(scripted.exhausted());
-    QCOMPARE(scripted.ranges(), (std::vector<int>{22, 22, 4, 16}));
+    QCOMPARE(scripted.ranges(), (std::vector<int>{22, 22, 22, 0, 4, 16}));
 }
 
 void TestPlatform::dollarForm_data() {

@@ -42,8 +42,8 @@ void TestMoneyPath::payInAndTakeOut() {
     };
     for (const Row& row : rows) {
         int32_t bank = row.bank;
-        const Booking booking = row.in ? money::payIn(bank, row.amount)
-                                       : money::takeOut(bank, row.amount);
+        const Booking booking =
+            row.in ? money::payIn(bank, row.amount) : money::takeOut(bank, row.amount);
         QCOMPARE(int(booking), int(row.booking));
         QCOMPARE(bank, row.after);
     }

@@ -37,10 +37,9 @@ struct FeatureFixture : FakePlatform,
                         GameTimers,
                         SharedFlags {
     FeatureFixture()
-        : mod(settings, display), sounds(sound, mod.soundonoff),
-          meters(*this, *this, mod), lock(*this),
-          seam{platform, *this, *this, mod, sounds, *this, *this, *this, meters, lock,
-               closeSettlements} {
+        : mod(settings, display), sounds(sound, mod.soundonoff), meters(*this, *this, mod),
+          lock(*this), seam{platform, *this, *this,  mod,  sounds,          *this,
+                            *this,    *this, meters, lock, closeSettlements} {
         buildControls(&window);
         createTimers(clock);
         sounds.load();

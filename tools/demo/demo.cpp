@@ -6,8 +6,8 @@
 // The slot is a fresh one with 5000 credits; nothing is saved.
 #include "../../tests/support/stopsearch.h"
 #include "assets/artwork.h"
-#include "gamewindow/brackmoor.h"
 #include "gamecore/modbrackmoor.h"
+#include "gamewindow/brackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
 #include "shared/messagebox.h"

@@ -124,7 +124,8 @@ void WinDisplay::Timerscatters_Timer() {
         const int cell = m_seam.records.scattercell[std::size_t(r)];
         if (cell < 3 * r - 2 || cell > 3 * r)
             continue;
-        c.flasher[std::size_t(cell)]->setPicture(c.ImageList1.ListImages(m_seam.flags.scatterframe));
+        c.flasher[std::size_t(cell)]->setPicture(
+            c.ImageList1.ListImages(m_seam.flags.scatterframe));
         c.flasher[std::size_t(cell)]->show();
     }
 }
@@ -153,8 +154,8 @@ void WinDisplay::viewpaylines_Click() {
     t.tmrautospin->setEnabled(false);         // 5
     for (int i = 1; i <= 6; ++i)              // 6
         c.Lineflash[std::size_t(i)]->hide();
-    m_seam.yield();          // 7
-    c.panfreespin->hide();   // 8
+    m_seam.yield();              // 7
+    c.panfreespin->hide();       // 8
     for (int r = 1; r <= 5; ++r) // 9
         c.reelStrip(r)->hide();
     for (int r = 1; r <= 5; ++r) // 10
@@ -163,9 +164,9 @@ void WinDisplay::viewpaylines_Click() {
         c.lin[std::size_t(n)]->setEnabled(true);
         c.lin[std::size_t(n)]->show();
     }
-    m_seam.yield();                      // 12
-    t.tmrlineflash->setEnabled(false);   // 13
-    t.Timerscatters->setEnabled(false);  // 14
+    m_seam.yield();                        // 12
+    t.tmrlineflash->setEnabled(false);     // 13
+    t.Timerscatters->setEnabled(false);    // 14
     for (int cell = 1; cell <= 15; ++cell) // 15
         c.flasher[std::size_t(cell)]->hide();
     m_seam.flags.KeyPreview = false; // 16

@@ -30,18 +30,37 @@ void TestPaylines::cellsAreThePaidRows() {
     // the rows (T, M, B) and the snaking cell numbers.
     const int expected[26][5] = {
         {},
-        {2, 5, 8, 11, 14},  {1, 6, 7, 12, 13},  {3, 4, 9, 10, 15},  {1, 5, 9, 11, 13},
-        {3, 5, 7, 11, 15},  {1, 6, 8, 12, 13},  {3, 4, 8, 10, 15},  {2, 6, 7, 12, 14},
-        {2, 4, 9, 10, 14},  {2, 5, 7, 11, 14},  {2, 5, 9, 11, 14},  {1, 5, 8, 11, 13},
-        {3, 5, 8, 11, 15},  {1, 5, 7, 11, 13},  {2, 6, 8, 12, 14},  {3, 5, 9, 11, 15},
-        {2, 4, 8, 10, 14},  {1, 4, 7, 10, 13},  {3, 6, 9, 12, 15},  {2, 6, 9, 12, 14},
-        {2, 4, 7, 10, 14},  {2, 6, 8, 10, 14},  {2, 4, 8, 12, 14},  {1, 6, 7, 11, 15},
+        {2, 5, 8, 11, 14},
+        {1, 6, 7, 12, 13},
+        {3, 4, 9, 10, 15},
+        {1, 5, 9, 11, 13},
+        {3, 5, 7, 11, 15},
+        {1, 6, 8, 12, 13},
+        {3, 4, 8, 10, 15},
+        {2, 6, 7, 12, 14},
+        {2, 4, 9, 10, 14},
+        {2, 5, 7, 11, 14},
+        {2, 5, 9, 11, 14},
+        {1, 5, 8, 11, 13},
+        {3, 5, 8, 11, 15},
+        {1, 5, 7, 11, 13},
+        {2, 6, 8, 12, 14},
+        {3, 5, 9, 11, 15},
+        {2, 4, 8, 10, 14},
+        {1, 4, 7, 10, 13},
+        {3, 6, 9, 12, 15},
+        {2, 6, 9, 12, 14},
+        {2, 4, 7, 10, 14},
+        {2, 6, 8, 10, 14},
+        {2, 4, 8, 12, 14},
+        {1, 6, 7, 11, 15},
         {3, 4, 9, 11, 13},
     };
     for (int n = 1; n <= 25; ++n) {
         const auto cells = paylines::lineCells(n);
         for (int r = 0; r < 5; ++r)
-            QVERIFY2(cells[std::size_t(r)] == expected[n][r], qPrintable(QString("line %1").arg(n)));
+            QVERIFY2(cells[std::size_t(r)] == expected[n][r],
+                     qPrintable(QString("line %1").arg(n)));
     }
     for (int n : {0, -1, 26, 32767})
         QCOMPARE(paylines::lineCells(n), (std::array<std::int16_t, 5>{}));
@@ -52,7 +71,8 @@ void TestPaylines::segmentCountsAndColours() {
         0,        0xFFFF00, 0x00FF00, 0xC0C0FF, 0xC000C0, 0xFF0000, 0x0040C0, 0x0000FF, 0xFFC0C0,
         0xC00000, 0xC0E0FF, 0xFF00FF, 0x808000, 0x00C0C0, 0xFFC0FF, 0x404080, 0x000080, 0xC0C000,
         0x0080FF, 0x00FFFF, 0xC000C0, 0xC000C0, 0xC000C0, 0xC000C0, 0xC000C0, 0xC000C0};
-    const int counts[26] = {0, 1, 1, 1, 2, 2, 4, 4, 5, 5, 4, 4, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 2, 2};
+    const int counts[26] = {0, 1, 1, 1, 2, 2, 4, 4, 5, 5, 4, 4, 5,
+                            5, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 2, 2};
     for (int n = 1; n <= 25; ++n) {
         QCOMPARE(drawings[std::size_t(n)].colour, colours[n]);
         QCOMPARE(drawings[std::size_t(n)].segmentCount, counts[n]);
@@ -73,16 +93,17 @@ void TestPaylines::segmentsJoinExceptWhereDrawnApart() {
         for (int i = 1; i < line.segmentCount; ++i) {
             const paylines::Segment& a = line.segments[std::size_t(i - 1)];
             const paylines::Segment& b = line.segments[std::size_t(i)];
-            const bool joined =
-                same(a.to, b.from) || same(a.to, b.to) || same(a.from, b.from) || same(a.from, b.to);
+            const bool joined = same(a.to, b.from) || same(a.to, b.to) || same(a.from, b.from) ||
+                                same(a.from, b.to);
             const bool drawnApart = (n == 23 || n == 24) && i == (n == 23 ? 2 : 1);
-            QVERIFY2(joined != drawnApart, qPrintable(QString("line %1, segments %2 and %3")
-                                                          .arg(n).arg(i).arg(i + 1)));
+            QVERIFY2(joined != drawnApart,
+                     qPrintable(QString("line %1, segments %2 and %3").arg(n).arg(i).arg(i + 1)));
         }
         // Outer ends lie in the marker columns: x 870 (line 6: 720) and 11160.
         float left = 1e9f, right = 0;
         for (int i = 0; i < line.segmentCount; ++i)
-            for (paylines::Point p : {line.segments[std::size_t(i)].from, line.segments[std::size_t(i)].to}) {
+            for (paylines::Point p :
+                 {line.segments[std::size_t(i)].from, line.segments[std::size_t(i)].to}) {
                 left = std::min(left, p.x);
                 right = std::max(right, p.x);
             }
@@ -104,7 +125,8 @@ void TestPaylines::endsBecomeTwipsAcrossOnly() {
     const paylines::TwipsLine line6 = paylines::lineEndsInTwips(drawings[6].segments[0]);
     QCOMPARE(line6.x1, 738.0);
     // Every bend lies inside a reel window (1025 .. 2900, 3039 .. 4914, ... twips).
-    const double windows[5][2] = {{1025, 2900}, {3039, 4914}, {5094, 6969}, {7124, 8999}, {9164, 11039}};
+    const double windows[5][2] = {
+        {1025, 2900}, {3039, 4914}, {5094, 6969}, {7124, 8999}, {9164, 11039}};
     for (float x : {2000.f, 4000.f, 6000.f, 8000.f, 9600.f, 10100.f}) {
         const double t = paylines::lineEndsInTwips({{x, 0}, {x, 0}}).x1;
         bool inside = false;
@@ -191,7 +213,8 @@ void TestPaylines::cursorFromAnyStart() {
     QFETCH(int, currentline);
     QFETCH(int, flashticks);
     QFETCH(int, flashphase);
-    linecursor::Counters c{std::int16_t(currentline), std::int16_t(flashticks), std::int16_t(flashphase)};
+    linecursor::Counters c{std::int16_t(currentline), std::int16_t(flashticks),
+                           std::int16_t(flashphase)};
     const linecursor::Tick t = linecursor::advance(c, won({9, 12}), 25);
     QTEST(int(t.line), "line");
     QTEST(int(t.phase), "phase");

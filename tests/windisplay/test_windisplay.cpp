@@ -48,8 +48,8 @@ struct Fixture : FeatureFixture {
     // Segment i holds segment s of line n, in twips, in n's colour.
     bool holds(int i, int n, int s) const {
         const LineShape* shape = Lineflash[std::size_t(i)];
-        const paylines::TwipsLine t =
-            paylines::lineEndsInTwips(paylines::drawings[std::size_t(n)].segments[std::size_t(s - 1)]);
+        const paylines::TwipsLine t = paylines::lineEndsInTwips(
+            paylines::drawings[std::size_t(n)].segments[std::size_t(s - 1)]);
         const paylines::Rgb rgb = paylines::rgbOf(paylines::drawings[std::size_t(n)].colour);
         return shape->X1() == t.x1 && shape->Y1() == t.y1 && shape->X2() == t.x2 &&
                shape->Y2() == t.y2 && shape->borderColor() == QColor(rgb.red, rgb.green, rgb.blue);
@@ -270,7 +270,8 @@ struct ViewState {
         menu, keyPreview, tmrlineflash, tmrautospin, Timerscatters, Timer4, viewHeld;
 };
 ViewState read(const Fixture& d) {
-    bool reels = true, windows = true, cells = false, shown = true, enabled = true, segments = false;
+    bool reels = true, windows = true, cells = false, shown = true, enabled = true,
+         segments = false;
     for (int r = 1; r <= 5; ++r) {
         reels = reels && !d.reelStrip(r)->isHidden();
         windows = windows && !d.reelWindow(r)->isHidden();
@@ -341,15 +342,15 @@ void TestWinDisplay::viewEntryAndReturn() {
     d.wd.viewpaylines_Click();
     // takewin segs bar reels windows cells markers(shown, enabled) return menu keys
     // line auto scatters Timer4 held
-    const ViewState inView{false, false, false, false, false, false, true, true, true,
-                           false, false, false, false, false, true,  true};
+    const ViewState inView{false, false, false, false, false, false, true, true,
+                           true,  false, false, false, false, false, true, true};
     QCOMPARE(read(d), inView);
     QCOMPARE(d.sound.clips(), QVector<int>{int(Clip::menuclicksound)});
     QVERIFY(!d.lock.mayStartSpin());
 
     d.wd.Btnreturn2game_Click();
-    const ViewState back{false, false, true,  true,  true, false, true,          false, false,
-                         false, true,  true,  autoplay > 0, false, true, false};
+    const ViewState back{false, false, true, true, true,         false, true, false,
+                         false, false, true, true, autoplay > 0, false, true, false};
     QCOMPARE(read(d), back);
     QVERIFY(d.lock.mayStartSpin());
 }
@@ -368,11 +369,21 @@ void TestWinDisplay::viewIsRefused() {
     Fixture d;
     inPlay(d, 0);
     switch (why) {
-    case 0: d.freespinson = -1; break;
-    case 1: d.takewin->show(); break;
-    case 2: d.lock.hold(PlayLock::Hold::spin, true); break;
-    case 3: d.lock.hold(PlayLock::Hold::jackpot, true); break;
-    case 4: d.pandouble->show(); break;
+    case 0:
+        d.freespinson = -1;
+        break;
+    case 1:
+        d.takewin->show();
+        break;
+    case 2:
+        d.lock.hold(PlayLock::Hold::spin, true);
+        break;
+    case 3:
+        d.lock.hold(PlayLock::Hold::jackpot, true);
+        break;
+    case 4:
+        d.pandouble->show();
+        break;
     }
     const ViewState before = read(d);
     const qint64 now = d.clock.now();

@@ -83,6 +83,8 @@ class TestWinDisplayGame : public QObject {
     void viewByRealMouse();
     void spacePressInTheEntrysFirstYieldStartsNoSpin();
     void lineOneSitsBeneathTheReelWindows();
+    void linesButtonLeavesNoStrokeOfTheStandingLine_data();
+    void linesButtonLeavesNoStrokeOfTheStandingLine();
     void twoScattersAnimateFromTheEvaluation();
     void oneScatterDoesNotAnimate();
 };
@@ -177,6 +179,42 @@ void TestWinDisplayGame::lineOneSitsBeneathTheReelWindows() {
     shot = w.canvas->grab().toImage();
     QVERIFY(cyan(shot.pixel(100, 255)));
     QVERIFY(cyan(shot.pixel(400, 255)));
+}
+
+void TestWinDisplayGame::linesButtonLeavesNoStrokeOfTheStandingLine_data() {
+    QTest::addColumn<int>("linestep"); // the lines button's step before the press
+    QTest::addColumn<int>("lines");
+    QTest::newRow("to 5: line 3 goes on") << 1 << 5;
+    QTest::newRow("to 1: no won line left") << 0 << 1;
+}
+
+void TestWinDisplayGame::linesButtonLeavesNoStrokeOfTheStandingLine() {
+    QFETCH(int, linestep);
+    QFETCH(int, lines);
+    Game g;
+    brackmoor& w = g.w();
+    w.winline[3] = 3;
+    w.matchcount[3] = 3;
+    w.winline[14] = 14;
+    w.matchcount[14] = 5;
+    w.currentline = 26;
+    g.mod->flashphase = 27;
+    w.tmrlineflash->setEnabled(true);
+    g.clock.advance(600); // line 3's five ticks, then line 14 at phase 1
+    QCOMPARE(w.currentline, int16_t(14));
+    QCOMPARE(g.shownSegments(), 6);
+    QVERIFY(w.lin[14]->isHidden());
+
+    w.linestep = int16_t(linestep);
+    w.payline_MouseDown();
+    w.payline_MouseUp();
+    QCOMPARE(w.linesplayed, int16_t(lines));
+    g.clock.advance(0); // the line tick already due: the last pause ended just now
+    QCOMPARE(g.shownSegments(), 0);
+    QVERIFY(!w.lin[14]->isHidden());
+    QCOMPARE(w.tmrlineflash->isEnabled(), lines >= 3);
+    for (int n = 1; n <= 26; ++n)
+        QVERIFY(n == 3 || !w.lin[n]->isHidden());
 }
 
 void TestWinDisplayGame::twoScattersAnimateFromTheEvaluation() {

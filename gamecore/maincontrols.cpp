@@ -101,7 +101,8 @@ void MainControls::buildControls(QWidget* owner) {
     for (int i = 1; i <= 6; ++i) {
         auto* segment = new LineShape(window);
         segment->setObjectName(QStringLiteral("Lineflash%1").arg(i));
-        segment->setBorderWidth(3);
+        // 10 px at 1:1, scaled with the layout; windowless, so beneath the reel windows.
+        segment->setBorderWidth(10);
         segment->hide();
         Lineflash[i] = segment;
     }

@@ -54,7 +54,7 @@ bool PlayLock::mayOpenOptions() const {
            !takeWinWaiting();
 }
 
+// Choosing the view again while it is open only repeats its idempotent steps.
 bool PlayLock::mayOpenPaylineView() const {
-    return !m_spin && !m_paylineView && !m_jackpot && !m_close && !gamblePanelOpen() &&
-           !takeWinWaiting();
+    return !m_spin && !m_jackpot && !m_close && !gamblePanelOpen() && !takeWinWaiting();
 }

@@ -11,6 +11,10 @@ void brackmoor::wireWinDisplay() {
     setTick(tmrlineflash, [this] { winDisplay->tmrlineflash_Timer(); });
     setTick(Timer4, [this] { winDisplay->Timer4_Timer(); });
     setTick(Timerscatters, [this] { winDisplay->Timerscatters_Timer(); });
+    viewpaylines->onClick = [this] { winDisplay->viewpaylines_Click(); };
+    for (int n = 1; n <= 26; ++n)
+        lin[std::size_t(n)]->onMouseMove = [this, n] { winDisplay->lin_MouseMove(n); };
+    Btnreturn2game->onClick = [this] { winDisplay->Btnreturn2game_Click(); };
 }
 
 void brackmoor::wireJackpot() {

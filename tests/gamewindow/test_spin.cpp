@@ -30,11 +30,14 @@ const Stops& bigWinStops() {
     static const Stops s = findStops([](const Stops& x) { return x.spinwin > 50 && plain(x); });
     return s;
 }
+// No line won besides the scatters: winning lines would pause the game at each tick and
+// make the banner's and the idle clock's ticks come late.
 const Stops& triggerStops(int skip = 0) {
-    static const Stops first =
-        findStops([](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; });
-    static const Stops second =
-        findStops([](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; }, 25, 1, 1);
+    const auto trigger = [](const Stops& x) {
+        return x.scattercount == 3 && x.flagcount < 3 && x.linesWon == 0;
+    };
+    static const Stops first = findStops(trigger);
+    static const Stops second = findStops(trigger, 25, 1, 1);
     return skip == 0 ? first : second;
 }
 
@@ -65,12 +68,18 @@ struct Game : GameFixture {
     }
     brackmoor& w() { return *window; }
     int32_t bank() const { return mod->bank; }
+    // The win meter after each count-up tick. The ticks come late while winning lines
+    // blink (each line tick pauses the game), so they are read at the tick itself.
     QStringList winMeterTicks(int maxTicks = 100) {
         QStringList shown;
-        for (int i = 0; i < maxTicks && window->Timerwincounter->isEnabled(); ++i) {
+        brackmoor& w = *window;
+        w.setTick(w.Timerwincounter, [&] {
+            w.Timerwincounter_Timer();
+            shown << w.LABWIN->caption();
+        });
+        for (int i = 0; i < maxTicks && w.Timerwincounter->isEnabled(); ++i)
             clock.advance(50);
-            shown << window->LABWIN->caption();
-        }
+        w.setTick(w.Timerwincounter, [&w] { w.Timerwincounter_Timer(); });
         return shown;
     }
     // Lets the game run until `done` holds, in steps of 100 ms.

@@ -17,6 +17,7 @@ struct Stops {
     int32_t spinwin = 0;
     int16_t scattercount = 0;
     int16_t flagcount = 0;
+    int16_t linesWon = 0; // pay lines won, scatters aside
 
     // The seven draws of one evaluation: reel 1, reel 2, logomorph, reels 3 to 5, and
     // the pay-out control's acceptance draw.
@@ -38,7 +39,10 @@ inline Stops valueStops(std::array<int, 6> stop, int16_t lines = 25, int16_t coi
     PlayerSlot slot;
     slot.reelspeed = 1;
     spinoutcome::valueSpin(records, state, slot);
-    return {stop, state.spinwin, records.scattercount, records.flagcount};
+    int16_t linesWon = 0;
+    for (int n = 1; n <= lines && n <= 25; ++n)
+        linesWon = int16_t(linesWon + (records.winline[std::size_t(n)] != 0));
+    return {stop, state.spinwin, records.scattercount, records.flagcount, linesWon};
 }
 
 // The first draw, in a fixed order, for which `wanted` holds.

@@ -1,0 +1,160 @@
+// The paint cost of the win displays on the real art: one winning-line tick (a line
+// with its run's cells put up and painted, or taken down and painted) and one
+// hover redraw in the pay-line view. At 1:1 each should stay under 1 ms, in the
+// full-screen layout scaled to 1920 x 1080 under 4 ms: a line tick holds the game for
+// 100 ms anyway, but its paint must not add to that noticeably.
+//
+//   bench_windisplay        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "assets/artwork.h"
+#include "shared/clock.h"
+#include "shared/pictures.h"
+#include "tests/support/gamefixture.h"
+#include "windisplay/windisplay.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTemporaryFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class PaintCounter final : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A shown window at 1:1, or full screen on a 1920 x 1080 desktop.
+bool prepare(benchmark::State& state, GameFixture& game, bool scaled) {
+    brackmoor& window = game.start();
+    if (scaled)
+        game.display.setresolution(800, 600);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (!window.isVisible()) {
+        state.SkipWithError("the window is not shown");
+        return false;
+    }
+    if (scaled && window.canvas->scale() != 1.8) {
+        state.SkipWithError("the layout did not scale to 1.8");
+        return false;
+    }
+    return true;
+}
+
+// Line n's ticks, each painted: drawn at phase 1 with a run of five, then taken down at
+// phase 0, and so on. One iteration is one tick.
+void lineTick(benchmark::State& state, bool scaled) {
+    GameFixture game(QSize(1920, 1080));
+    if (!prepare(state, game, scaled))
+        return;
+    brackmoor& window = game.window.operator*();
+    const int n = int(state.range(0));
+    RealClock paint;
+    PaintCounter counter;
+    window.canvas->installEventFilter(&counter);
+    int phase = 0;
+    const auto tick = [&] {
+        phase = 1 - phase;
+        const auto cells = window.winDisplay->drawwinline(n, phase);
+        for (int16_t x : cells)
+            window.flasher[std::size_t(x)]->setVisible(phase != 0);
+        paint.pause(0);
+    };
+    for (int i = 0; i < 10; ++i) // the art rendered and cached at this scale
+        tick();
+    if (counter.paints == 0) {
+        state.SkipWithError("the window was not painted");
+        return;
+    }
+    for (auto _ : state)
+        tick();
+    state.counters["scale"] = window.canvas->scale();
+}
+
+// In the view, the pointer moving from one marker to another: the new line drawn.
+void hover(benchmark::State& state, bool scaled) {
+    GameFixture game(QSize(1920, 1080));
+    if (!prepare(state, game, scaled))
+        return;
+    brackmoor& window = game.window.operator*();
+    window.menupic->show();
+    window.winDisplay->viewpaylines_Click();
+    RealClock paint;
+    int next = 0;
+    const int lines[] = {19, 5}; // six segments across the reels, then two long diagonals
+    const auto redraw = [&] {
+        window.winDisplay->lin_MouseMove(lines[next]);
+        paint.pause(0);
+        next = 1 - next;
+    };
+    for (int i = 0; i < 6; ++i)
+        redraw();
+    for (auto _ : state)
+        redraw();
+    state.counters["scale"] = window.canvas->scale();
+}
+
+void BM_LineTick(benchmark::State& state) {
+    lineTick(state, false);
+}
+void BM_LineTickScaled(benchmark::State& state) {
+    lineTick(state, true);
+}
+void BM_Hover(benchmark::State& state) {
+    hover(state, false);
+}
+void BM_HoverScaled(benchmark::State& state) {
+    hover(state, true);
+}
+
+} // namespace
+
+// Lines 4, 5, 24 and 25 are the long diagonals; 19 the six-segment zigzag.
+BENCHMARK(BM_LineTick)
+    ->DenseRange(4, 5)
+    ->Arg(19)
+    ->Arg(24)
+    ->Arg(25)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LineTickScaled)
+    ->DenseRange(4, 5)
+    ->Arg(19)
+    ->Arg(24)
+    ->Arg(25)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Hover)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HoverScaled)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080.
+    QTemporaryFile screens;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
+        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
+                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    artwork::registerFonts();
+    pictures::install(&artwork::render, &artwork::nativeSize);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The win displays and the pay-line view in the whole game: real spins on the virtual
+// clock, real mouse and key events on the window, and a grab of what it paints.
+#include "../support/gamefixture.h"
+#include "../support/stopsearch.h"
+
+#include "windisplay/windisplay.h"
+
+#include <QtTest>
+
+namespace {
+
+// The first draw (in a fixed order) whose records satisfy `wanted`, valued at 25 lines
+// and one coin, the logo not counting.
+Stops findDraw(const std::function<bool(const spinoutcome::OutcomeRecords&)>& wanted) {
+    for (int a = 1; a <= 22; ++a)
+        for (int b = 1; b <= 22; ++b)
+            for (int c = 1; c <= 22; ++c)
+                for (int d = 1; d <= 22; ++d)
+                    for (int e = 1; e <= 22; ++e) {
+                        spinoutcome::OutcomeRecords records;
+                        spinoutcome::resetOutcome(records);
+                        records.logomorph = 2;
+                        const std::array<int, 6> stop{0, a, b, c, d, e};
+                        for (int r = 1; r <= 5; ++r)
+                            spinoutcome::recordReelStop(r, stop[std::size_t(r)], records, 0);
+                        GameState state;
+                        state.linesplayed = 25;
+                        state.coinsperline = 1;
+                        PlayerSlot slot;
+                        slot.reelspeed = 1;
+                        spinoutcome::valueSpin(records, state, slot);
+                        if (records.flagcount < 3 && wanted(records))
+                            return {stop, state.spinwin, records.scattercount, records.flagcount};
+                    }
+    return {};
+}
+
+bool noLineWon(const spinoutcome::OutcomeRecords& r) {
+    for (int n = 1; n <= 25; ++n)
+        if (r.winline[std::size_t(n)] != 0)
+            return false;
+    return true;
+}
+
+struct Game : GameFixture {
+    Game() {
+        store("bank", "5000");
+        store("soundonoff", "-1");
+        store("winroll", "1");
+        start();
+        sound.clear();
+    }
+    brackmoor& w() { return *window; }
+    void spin(const Stops& stops) {
+        for (int d : stops.draws())
+            random.push(d);
+        window->btnstartall_Click();
+    }
+    QPoint centreOf(QWidget* control) {
+        return control->mapTo(window.get(), control->rect().center());
+    }
+    void click(QWidget* control) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centreOf(control));
+    }
+    void pointAt(QWidget* control) { QTest::mouseMove(window->windowHandle(), centreOf(control)); }
+    int shownSegments() {
+        int shown = 0;
+        for (int i = 1; i <= 6; ++i)
+            shown += !window->Lineflash[std::size_t(i)]->isHidden();
+        return shown;
+    }
+};
+
+bool cyan(QRgb pixel) {
+    return qRed(pixel) < 80 && qGreen(pixel) > 180 && qBlue(pixel) > 180;
+}
+
+} // namespace
+
+class TestWinDisplayGame : public QObject {
+    Q_OBJECT
+  private slots:
+    void viewByRealMouse();
+    void spacePressInTheEntrysFirstYieldStartsNoSpin();
+    void lineOneSitsBeneathTheReelWindows();
+    void linesButtonLeavesNoStrokeOfTheStandingLine_data();
+    void linesButtonLeavesNoStrokeOfTheStandingLine();
+    void twoScattersAnimateFromTheEvaluation();
+    void oneScatterDoesNotAnimate();
+};
+
+void TestWinDisplayGame::viewByRealMouse() {
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    g.spin(findDraw([](const auto& r) { return r.winline[7] == 7 && r.scattercount < 2; }));
+    QVERIFY(w.tmrlineflash->isEnabled());
+    g.clock.advance(1000);
+
+    w.menupic->show(); // the MENU hover opens it
+    g.click(w.viewpaylines);
+    QVERIFY(w.menupic->isHidden());
+    QVERIFY(!w.Btnreturn2game->isHidden());
+    QVERIFY(w.panfreespin->isHidden() && w.Picture1->isHidden());
+    QCOMPARE(g.sound.clips().last(), int(Clip::menuclicksound));
+
+    g.pointAt(w.lin[14]);
+    QCOMPARE(g.shownSegments(), 6);
+    g.pointAt(w.lin[26]);
+    QCOMPARE(g.shownSegments(), 1);
+    QCOMPARE(w.Lineflash[1]->borderColor(), QColor(0, 255, 255));
+    QCOMPARE(w.Lineflash[1]->Y1(), 3825.0);
+
+    g.click(w.Btnreturn2game);
+    QCOMPARE(g.shownSegments(), 0);
+    QVERIFY(!w.panfreespin->isHidden() && !w.Picture1->isHidden());
+    QVERIFY(w.tmrlineflash->isEnabled());
+    for (int n = 1; n <= 26; ++n)
+        QVERIFY(!isOwnEnabled(w.lin[n]));
+    // A disabled marker no longer answers the pointer.
+    g.pointAt(w.lin[14]);
+    QCOMPARE(g.shownSegments(), 0);
+    QVERIFY(w.lock.mayStartSpin());
+}
+
+void TestWinDisplayGame::spacePressInTheEntrysFirstYieldStartsNoSpin() {
+    Game g;
+    brackmoor& w = g.w();
+    const Stops win =
+        findDraw([](const auto& r) { return r.winline[7] == 7 && r.scattercount < 2; });
+    g.spin(win);
+    g.clock.advance(300);
+    QVERIFY(w.KeyPreview);
+    const int32_t games = g.mod->games;
+    for (int d : win.draws())
+        g.random.push(d);
+    bool pressed = false;
+    g.clock.post([&] {
+        QVERIFY(!w.panfreespin->isHidden()); // the bar still shows at the first yield
+        QTest::keyClick(&w, Qt::Key_Space);
+        pressed = true;
+    });
+    w.menupic->show();
+    w.winDisplay->viewpaylines_Click();
+    QVERIFY(pressed);
+    QCOMPARE(g.mod->games, games);
+    QCOMPARE(g.random.remaining(), win.draws().size());
+    QVERIFY(!w.Btnreturn2game->isHidden());
+}
+
+void TestWinDisplayGame::lineOneSitsBeneathTheReelWindows() {
+    Game g;
+    brackmoor& w = g.w();
+    QCOMPARE(w.canvas->scale(), 1.0);
+    // Line 1 won with a run of three: its second tick stands at phase 1.
+    w.winline[1] = 1;
+    w.matchcount[1] = 3;
+    w.currentline = 26;
+    g.mod->flashphase = 27;
+    w.tmrlineflash->setEnabled(true);
+    g.clock.advance(200);
+    QVERIFY(!w.Lineflash[1]->isHidden());
+    QVERIFY(w.lin[1]->isHidden());
+
+    QImage shot = w.canvas->grab().toImage();
+    // In the left margin at 1.025 twips a unit: y 3825 twips is 255 px, 10 px wide.
+    for (int y : {251, 255, 259})
+        QVERIFY2(cyan(shot.pixel(63, y)), qPrintable(QString("y %1").arg(y)));
+    for (int y : {246, 264})
+        QVERIFY2(!cyan(shot.pixel(63, y)), qPrintable(QString("y %1").arg(y)));
+    QVERIFY(cyan(shot.pixel(760, 255)));  // right end at 11439 twips, 762.6 px
+    QVERIFY(!cyan(shot.pixel(768, 255))); // round end reaches 767.6 px
+    QVERIFY(!cyan(shot.pixel(100, 255))); // beneath reel window 1
+
+    // The view puts the reels away: the same line, hovered, shows whole.
+    w.menupic->show();
+    w.winDisplay->viewpaylines_Click();
+    w.winDisplay->lin_MouseMove(1);
+    shot = w.canvas->grab().toImage();
+    QVERIFY(cyan(shot.pixel(100, 255)));
+    QVERIFY(cyan(shot.pixel(400, 255)));
+}
+
+void TestWinDisplayGame::linesButtonLeavesNoStrokeOfTheStandingLine_data() {
+    QTest::addColumn<int>("linestep"); // the lines button's step before the press
+    QTest::addColumn<int>("lines");
+    QTest::newRow("to 5: line 3 goes on") << 1 << 5;
+    QTest::newRow("to 1: no won line left") << 0 << 1;
+}
+
+void TestWinDisplayGame::linesButtonLeavesNoStrokeOfTheStandingLine() {
+    QFETCH(int, linestep);
+    QFETCH(int, lines);
+    Game g;
+    brackmoor& w = g.w();
+    w.winline[3] = 3;
+    w.matchcount[3] = 3;
+    w.winline[14] = 14;
+    w.matchcount[14] = 5;
+    w.currentline = 26;
+    g.mod->flashphase = 27;
+    w.tmrlineflash->setEnabled(true);
+    g.clock.advance(600); // line 3's five ticks, then line 14 at phase 1
+    QCOMPARE(w.currentline, int16_t(14));
+    QCOMPARE(g.shownSegments(), 6);
+    QVERIFY(w.lin[14]->isHidden());
+
+    w.linestep = int16_t(linestep);
+    w.payline_MouseDown();
+    w.payline_MouseUp();
+    QCOMPARE(w.linesplayed, int16_t(lines));
+    g.clock.advance(0); // the line tick already due: the last pause ended just now
+    QCOMPARE(g.shownSegments(), 0);
+    QVERIFY(!w.lin[14]->isHidden());
+    QCOMPARE(w.tmrlineflash->isEnabled(), lines >= 3);
+    for (int n = 1; n <= 26; ++n)
+        QVERIFY(n == 3 || !w.lin[n]->isHidden());
+}
+
+void TestWinDisplayGame::twoScattersAnimateFromTheEvaluation() {
+    Game g;
+    brackmoor& w = g.w();
+    const Stops two = findDraw([](const auto& r) { return r.scattercount == 2 && noLineWon(r); });
+    QVERIFY(two.spinwin > 0); // two scatters pay
+    g.spin(two);
+    QVERIFY(w.Timerscatters->isEnabled());
+    QVERIFY(w.tmrlineflash->isEnabled());
+    std::vector<int> cells;
+    for (int r = 1; r <= 5; ++r)
+        if (w.scattercell[std::size_t(r)] != 0)
+            cells.push_back(w.scattercell[std::size_t(r)]);
+    QCOMPARE(cells.size(), std::size_t(2));
+    const qint64 evaluated = g.clock.now();
+    const std::size_t pauses = g.clock.pauses().size();
+    for (const auto& [ms, frame] : QList<QPair<int, int>>{{100, 1}, {1300, 13}, {1400, 1}}) {
+        g.clock.advance(evaluated + ms - g.clock.now());
+        QCOMPARE(w.scatterframe, int16_t(frame));
+        for (int x : cells) {
+            QVERIFY(!w.flasher[std::size_t(x)]->isHidden());
+            QCOMPARE(w.flasher[std::size_t(x)]->picture(), w.ImageList1.ListImages(frame));
+        }
+    }
+    // No line won: the line display stopped at its first tick, drawing and waiting nothing.
+    QVERIFY(!w.tmrlineflash->isEnabled());
+    QCOMPARE(g.clock.pauses().size(), pauses);
+    QCOMPARE(g.shownSegments(), 0);
+}
+
+void TestWinDisplayGame::oneScatterDoesNotAnimate() {
+    Game g;
+    brackmoor& w = g.w();
+    g.spin(findDraw([](const auto& r) { return r.scattercount == 1; }));
+    g.clock.advance(500);
+    QVERIFY(!w.Timerscatters->isEnabled());
+    for (int r = 1; r <= 5; ++r)
+        if (const int x = w.scattercell[std::size_t(r)]; x != 0)
+            QVERIFY(w.flasher[std::size_t(x)]->isHidden());
+}
+
+QTEST_MAIN(TestWinDisplayGame)
+#include "test_windisplay_game.moc"

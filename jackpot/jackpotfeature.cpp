@@ -219,7 +219,8 @@ void JackpotFeature::tmrshowjackpot_Timer() {
 
     Image* const looks[] = {jackpotball11, jackpotball21, jackpotball31}; // 2
     Image* const shown = looks[ballframe == ballLooks ? 0 : ballframe - 1];
-    shown->Move(run.ballleft, run.balltop);
+    if (shown->Left() != run.ballleft || shown->Top() != run.balltop) // a move repaints
+        shown->Move(run.ballleft, run.balltop);
     shown->show();
     for (Image* look : looks)
         if (look != shown)

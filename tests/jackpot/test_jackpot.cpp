@@ -5,6 +5,7 @@
 #include "../support/gamefixture.h"
 #include "../support/stopsearch.h"
 
+#include "assets/artwork.h"
 #include "jackpot/jackpotfeature.h"
 #include "shared/credit.h"
 #include "spinoutcome/spinengine.h"
@@ -202,6 +203,7 @@ class TestJackpot : public QObject {
     Q_OBJECT
 
   private slots:
+    void boardAndPrizeLabel();
     void ballRun_data();
     void ballRun();
     void prizes_data();
@@ -215,6 +217,37 @@ class TestJackpot : public QObject {
     void closeSettlesThePrizeOnce();
     void nothingBreaksIn();
 };
+
+void TestJackpot::boardAndPrizeLabel() {
+    Board f;
+    QCOMPARE(f.jackpotframe->picture(), Picture(QStringLiteral("jackpot/board")));
+    const std::pair<Image*, QRect> looks[] = {{f.feature.jackpotball11, {0, 0, 1695, 1815}},
+                                              {f.feature.jackpotball21, {0, 0, 1815, 1815}},
+                                              {f.feature.jackpotball31, {0, 0, 1695, 1815}},
+                                              {f.feature.jackpotpicture, {1800, 2600, 6645, 855}}};
+    for (const auto& [look, place] : looks) {
+        QCOMPARE(QRect(look->Left(), look->Top(), look->Width(), look->Height()), place);
+        QVERIFY(look->isHidden());
+        QCOMPARE(look->parentWidget(), f.jackpotframe);
+    }
+    QCOMPARE(f.feature.jackpotball31->picture(), Picture(QStringLiteral("jackpot/ball3")));
+
+    Label* label = f.feature.lbljackpotwon;
+    QCOMPARE(QRect(label->Left(), label->Top(), label->Width(), label->Height()),
+             QRect(1920, 2520, 6255, 855));
+    QVERIFY(label->isHidden());
+    QCOMPARE(label->foreColor(), QColor(0, 0, 192));
+    QCOMPARE(label->fontSpec().family, QStringLiteral("Comic Sans MS"));
+    QCOMPARE(label->fontSpec().points, 27.75);
+    QVERIFY(label->fontSpec().bold && label->fontSpec().italic);
+    // Its face is carried in the executable, not taken from whatever the system has.
+    artwork::registerFonts();
+    QVERIFY(QFile::exists(QStringLiteral(":/fonts/ComicNeue-BoldItalic.otf")));
+    const QFontInfo face(gameFont(label->fontSpec(), 1.0));
+    QCOMPARE(face.family(), QStringLiteral("Comic Neue"));
+    QVERIFY(face.bold());
+    QVERIFY(face.italic());
+}
 
 void TestJackpot::ballRun_data() {
     QTest::addColumn<int>("start");

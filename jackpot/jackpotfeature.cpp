@@ -34,6 +34,9 @@ Image* ballLook(QWidget* board, const char* picture, int width) {
 JackpotFeature::JackpotFeature(Seam& seam) : m_seam(seam) {
     PictureBox* board = m_seam.controls.jackpotframe;
     board->setPicture(Picture(QStringLiteral("jackpot/board")));
+    // Filled edge to edge (the board's wood round the picture's last two pixels), so a
+    // tick repaints the board alone and not the cabinet and reels beneath it too.
+    board->setBackColor(QColor(93, 67, 35));
     jackpotball11 = ballLook(board, "jackpot/ball1", ball1Width);
     jackpotball21 = ballLook(board, "jackpot/ball2", ball2Width);
     jackpotball31 = ballLook(board, "jackpot/ball3", ball1Width);

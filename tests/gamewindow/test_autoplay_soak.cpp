@@ -76,7 +76,7 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     QCOMPARE(m.games, 2000);
     QVERIFY(checks > 1500);
     QVERIFY(features > 0); // the run went through at least one free-spin feature
-    QVERIFY(jackpots > 0);  // and at least one jackpot feature
+    QVERIFY(jackpots > 0); // and at least one jackpot feature
     QCOMPARE(w.autoplay, int16_t(10));
 }
 

@@ -17,7 +17,8 @@ constexpr int16_t slowingStep = 100; // ms more per field of the slowing lap
 constexpr int16_t showLength = 60;   // ticks of the prize show
 constexpr int16_t ballLooks = 4;     // looks 1, 2, 3 and 1 again
 
-// Ball looks and banner in twips, as drawn on the board picture.
+// The ball looks, in twips: the token is 120 pixels square, the first and last looks
+// cropped to 113 pixels across.
 constexpr int ball1Width = 1695, ball2Width = 1815, ballHeight = 1815;
 
 Image* ballLook(QWidget* board, const char* picture, int width) {

@@ -4,6 +4,7 @@
 #include "gamewindow/brackmoor.h"
 
 #include "gamecore/modbrackmoor.h"
+#include "jackpot/jackpotfeature.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
@@ -78,7 +79,9 @@ void brackmoor::acceptSpin() {
     } else {
         Timerwincounter->setEnabled(true);
     }
-    if (spinwin > 0 && freespinsawarded < 1 && autoplay == 0)
+    // A trigger spin's win is offered only once its jackpot feature is over: a press
+    // queued before the flag phase hides the bar would open the gamble mid-feature.
+    if (spinwin > 0 && freespinsawarded < 1 && autoplay == 0 && !lock.jackpotRunning())
         doublebutton->setEnabled(true);
     KeyPreview = true;
     idleticks = 0;
@@ -100,7 +103,9 @@ void brackmoor::jackpotTrigger() {
     tmrshowjackpot->setEnabled(false);                           // 7
     spinoutcome::startJackpotRun(jackpotrun, m_platform.random); // 8, 9
     m_mod.jackpotprize = 0;
-    // 10: the ball looks live on the jackpot board, which comes with the feature.
+    jackpot->jackpotball11->hide(); // 10
+    jackpot->jackpotball21->hide();
+    jackpot->jackpotball31->hide();
 }
 
 void brackmoor::freeSpinTrigger() {

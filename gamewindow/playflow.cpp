@@ -60,6 +60,10 @@ const QString autoplayNotice =
 // ---- autoplay and the clocks ---------------------------------------------------------
 
 void brackmoor::autoplayon_MouseDown() {
+    // The jackpot feature gives autoplay back at its end as the trigger found it; a
+    // press queued before its bar went away changes nothing.
+    if (lock.jackpotRunning())
+        return;
     autoplayon->hide();
     checked::add(autoplaytoggle, 1);
     if (autoplaytoggle > 1)

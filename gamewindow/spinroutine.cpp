@@ -118,8 +118,9 @@ void brackmoor::spinRoutine(bool mouseEntry) {
 void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
     if (freespinson == -1)
         return;
-    // Inside a running spin a key neither counts nor starts anything.
-    if (lock.spinRunning())
+    // Inside a running spin or jackpot feature a key neither counts nor starts
+    // anything (nor calls the no-credit panel over the jackpot board).
+    if (lock.spinRunning() || lock.jackpotRunning())
         return;
     if (spinoutcome::totalBet(*this) > m_mod.bank) {
         sounds.play(Clip::nomoneysound);

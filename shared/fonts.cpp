@@ -17,6 +17,7 @@ QFont gameFont(const FontSpec& style, double scale) {
     QFont font(lookAlikeFamily(style.family));
     font.setPixelSize(std::max(1, twips::roundEven(style.points * 4.0 / 3.0 * scale)));
     font.setBold(style.bold);
+    font.setItalic(style.italic);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

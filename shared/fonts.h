@@ -9,6 +9,7 @@ struct FontSpec {
     QString family = QStringLiteral("Comic Sans MS");
     double points = 8.25;
     bool bold = true;
+    bool italic = false;
 };
 
 // Sizes in points are laid out at 96 dots per inch, as the 800 x 600 layout was: a

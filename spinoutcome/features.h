@@ -59,7 +59,6 @@ struct JackpotRun {
     std::int16_t jackpotslowing = 0;
     std::int16_t ballleft = 0; // twips
     std::int16_t balltop = 0;  // twips
-    std::int32_t jackpotprize = 0;
 };
 
 // Zeroes the run and draws its start field from 1 to 16.

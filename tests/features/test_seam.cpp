@@ -9,48 +9,44 @@
 class TestSeam : public QObject {
     Q_OBJECT
   private slots:
-    void jackpotFlagPhaseGivesTheGameBackAtItsFirstTick();
-    void jackpotFlagPhaseWaitsForTheSpinsEnd();
+    void jackpotFeatureRunsOnTheSeamAlone();
     void gambleStakeIsSettledAtTheClose();
 };
 
-void TestSeam::jackpotFlagPhaseGivesTheGameBackAtItsFirstTick() {
+void TestSeam::jackpotFeatureRunsOnTheSeamAlone() {
     FeatureFixture f;
     JackpotFeature feature(f.seam);
     f.setTick(f.tmrbell, [&] { feature.tmrbell_Timer(); });
+    f.setTick(f.tmrdecidejackpot, [&] { feature.tmrdecidejackpot_Timer(); });
+    f.setTick(f.tmrshowjackpot, [&] { feature.tmrshowjackpot_Timer(); });
+    // As the trigger leaves it under autoplay: ball on field 16, options and menu shut.
     f.autoplay = 10;
-    f.flagcount = 3;
+    f.coinsperline = 2;
+    f.linesplayed = 25;
+    f.mod.bank = 1000;
+    f.jackpotrun.jackpotfield = 16;
+    f.random.push(8); // BET X 30
     f.btnoptions->setEnabled(false);
     f.btnopenmenu->setEnabled(false);
     f.lock.hold(PlayLock::Hold::jackpot, true);
     f.tmrbell->setEnabled(true);
 
-    f.clock.advance(99);
-    QVERIFY(f.tmrbell->isEnabled());
-    QVERIFY(!f.lock.mayStartSpin());
-    f.clock.advance(1);
-    QVERIFY(!f.tmrbell->isEnabled());
+    f.clock.advance(4900);
+    QVERIFY(f.jackpotframe->isHidden()); // no idle clock here: the count stays short
+    f.bellticks = 50;
+    f.clock.advance(100);
+    QVERIFY(!f.jackpotframe->isHidden());
+    f.clock.advance(30000);
     QVERIFY(!f.lock.jackpotRunning());
     QVERIFY(f.lock.mayStartSpin());
-    QCOMPARE(f.flagcount, int16_t(0));
+    QCOMPARE(f.mod.bank, 1000 + 1500);
+    QCOMPARE(f.LABWIN->caption(), QStringLiteral("1500"));
     QVERIFY(isOwnEnabled(f.btnoptions));
     QVERIFY(isOwnEnabled(f.btnopenmenu));
+    QVERIFY(!f.panfreespin->isHidden());
     QVERIFY(f.tmrautospin->isEnabled());
-}
-
-void TestSeam::jackpotFlagPhaseWaitsForTheSpinsEnd() {
-    FeatureFixture f;
-    JackpotFeature feature(f.seam);
-    f.setTick(f.tmrbell, [&] { feature.tmrbell_Timer(); });
-    f.lock.hold(PlayLock::Hold::jackpot, true);
-    {
-        PlayLock::Guard spin(f.lock, PlayLock::Hold::spin);
-        f.tmrbell->setEnabled(true);
-        f.clock.advance(300);
-        QVERIFY(f.tmrbell->isEnabled());
-    }
-    f.clock.advance(100);
-    QVERIFY(!f.tmrbell->isEnabled());
+    for (GameTimer* timer : {f.tmrbell.get(), f.tmrdecidejackpot.get(), f.tmrshowjackpot.get()})
+        QVERIFY(!timer->isEnabled());
 }
 
 void TestSeam::gambleStakeIsSettledAtTheClose() {

@@ -1,6 +1,7 @@
-// Hundreds of autoplay spins with real random draws, free-spin features and jackpot
-// triggers included: the credit must always equal what was there at the start plus
-// everything won minus everything staked, so no path creates or loses money.
+// Hundreds of autoplay spins with real random draws, free-spin and jackpot features
+// included: the credit must always equal what was there at the start plus everything
+// won and every jackpot prize paid, minus everything staked, so no path creates or
+// loses money.
 #include "../support/gamefixture.h"
 
 #include <QtTest>
@@ -42,14 +43,25 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     const Modbrackmoor& m = *f.mod;
     int checks = 0;
     int features = 0;
+    int jackpots = 0;
+    int64_t prizesPaid = 0;
     int32_t lastGames = -1;
     bool inFeature = false;
+    bool inJackpot = false;
     // Five virtual hours is far more than the spins below need.
     for (int step = 0; step < 900000 && m.games < 2000; ++step) {
         f.clock.advance(100);
         if (w.freespinson == -1)
             inFeature = true;
-        const bool settled = w.freespinson == 0 && w.freespinsawarded == 0;
+        // The prize is in the credit once the jackpot feature has given the game back.
+        if (w.lock.jackpotRunning()) {
+            inJackpot = true;
+        } else if (inJackpot) {
+            inJackpot = false;
+            ++jackpots;
+            prizesPaid += m.jackpotprize;
+        }
+        const bool settled = w.freespinson == 0 && w.freespinsawarded == 0 && !inJackpot;
         if (settled && inFeature) {
             inFeature = false;
             ++features;
@@ -57,13 +69,14 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
         if (settled && m.games != lastGames) {
             lastGames = m.games;
             ++checks;
-            QCOMPARE(m.bank, start + m.total - m.wager);
+            QCOMPARE(int64_t(m.bank), start + m.total - m.wager + prizesPaid);
             QCOMPARE(int64_t(m.wager), int64_t(m.games) * w.coinsperline * w.linesplayed);
         }
     }
     QCOMPARE(m.games, 2000);
     QVERIFY(checks > 1500);
     QVERIFY(features > 0); // the run went through at least one free-spin feature
+    QVERIFY(jackpots > 0); // and at least one jackpot feature
     QCOMPARE(w.autoplay, int16_t(10));
 }
 

@@ -4,6 +4,7 @@
 #include "../support/gamefixture.h"
 #include "../support/stopsearch.h"
 
+#include "jackpot/jackpotfeature.h"
 #include "shared/credit.h"
 
 #include <QtTest>
@@ -118,7 +119,7 @@ class TestSpin : public QObject {
     void coinInAddsCreditAndStopsSound();
     void autoplayNoticeShowsOnce();
     void idleClockCountsAndStops();
-    void jackpotTriggerLeavesTheGamePlayable();
+    void jackpotTriggerHandsOverToTheFeature();
 };
 
 void TestSpin::paidWinFromPressToLastCountUpTick() {
@@ -621,7 +622,7 @@ void TestSpin::idleClockCountsAndStops() {
     QVERIFY(w.KeyPreview);
 }
 
-void TestSpin::jackpotTriggerLeavesTheGamePlayable() {
+void TestSpin::jackpotTriggerHandsOverToTheFeature() {
     Game g;
     brackmoor& w = g.w();
     // Flags on reels 1 and 2 and the logo counting on reel 3.
@@ -637,18 +638,24 @@ void TestSpin::jackpotTriggerLeavesTheGamePlayable() {
     for (int d : draws)
         g.random.push(d);
     g.random.push(9); // the ball's start field
+    g.random.push(2); // where it stops: BET X 10
     bool locked = false;
     postWhen(
         g.clock, [&] { return w.tmrbell->isEnabled(); },
         [&] { locked = !isOwnEnabled(w.btnoptions) && !isOwnEnabled(w.btnopenmenu); });
+    w.jackpot->jackpotball21->show(); // left over from an earlier show
     w.btnstartall_Click();
     QVERIFY(locked);
+    QVERIFY(w.lock.jackpotRunning());
     QVERIFY(!isOwnEnabled(w.btnoptions)); // the flag phase keeps options closed
+    QVERIFY(w.jackpot->jackpotball21->isHidden());
     QCOMPARE(w.jackpotrun.jackpotfield, int16_t(9));
     QCOMPARE(w.flagcount, int16_t(0));
     QCOMPARE(g.mod->grand, 2000000); // the spin still grows the meters
-    g.clock.advance(100);
-    QVERIFY(!w.tmrbell->isEnabled());
+    QVERIFY(w.panfreespin->isHidden());
+    const int32_t bank = g.bank();
+    QVERIFY(g.runUntil([&] { return !w.lock.jackpotRunning(); }, 30));
+    QCOMPARE(g.bank(), bank + 250);
     QVERIFY(isOwnEnabled(w.btnoptions));
     QVERIFY(isOwnEnabled(w.btnopenmenu));
     QVERIFY(!w.panfreespin->isHidden());

@@ -309,7 +309,6 @@ void TestBookings::jackpotTriggerStartState() {
     run.jackpotslowing = 1;
     run.ballleft = 120;
     run.balltop = 240;
-    run.jackpotprize = 2000;
     ScriptedRandom random{16};
     startJackpotRun(run, random);
     QCOMPARE(random.ranges(), std::vector<int>{16});
@@ -320,7 +319,6 @@ void TestBookings::jackpotTriggerStartState() {
     QCOMPARE(int(run.jackpotslowing), 0);
     QCOMPARE(int(run.ballleft), 0);
     QCOMPARE(int(run.balltop), 0);
-    QCOMPARE(run.jackpotprize, 0);
 }
 
 void TestBookings::meterGrowth_data() {

@@ -2,7 +2,10 @@
 // chosen moment can be looked at and captured under Xvfb:
 //   brackmoor_demo win        a paid spin that wins on several lines
 //   brackmoor_demo freespins  a spin that starts the free spins, then the feature
-// A second word "sound" plays the game's sounds on the sound device.
+//   brackmoor_demo jackpot    three flags, the ball run, and the minor jackpot won
+//   brackmoor_demo jackpotbet the same at 5 coins a line, the ball stopping on BET X 30
+// A second word "sound" plays the game's sounds on the sound device; a word "full"
+// after the mode starts the slot in the full-screen size.
 // The slot is a fresh one with 5000 credits; nothing is saved.
 #include "../../tests/support/stopsearch.h"
 #include "assets/artwork.h"
@@ -33,7 +36,27 @@ int main(int argc, char** argv) {
         for (int d : s.draws())
             random.push(d);
     };
-    if (mode == QLatin1String("freespins")) {
+    // Flags on reels 1 and 2 and the logo counting as the third on reel 3.
+    const auto scriptFlags = [&](int start, int target) {
+        const Stops flags = findStops([](const Stops& s) {
+            spinoutcome::OutcomeRecords r;
+            spinoutcome::resetOutcome(r);
+            r.logomorph = 1;
+            for (int reel = 1; reel <= 5; ++reel)
+                spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
+            return r.flagcount == 3 && s.scattercount == 2;
+        });
+        for (int d : flags.draws(1, 1))
+            random.push(d);
+        random.push(start);
+        random.push(target);
+    };
+    const bool jackpot = mode.startsWith(QLatin1String("jackpot"));
+    if (mode == QLatin1String("jackpot")) {
+        scriptFlags(9, 6);
+    } else if (mode == QLatin1String("jackpotbet")) {
+        scriptFlags(9, 16);
+    } else if (mode == QLatin1String("freespins")) {
         script(findStops([](const Stops& s) { return s.scattercount == 3 && s.flagcount < 3; }));
         for (int i = 0; i < 10; ++i)
             script(findStops(
@@ -56,6 +79,9 @@ int main(int argc, char** argv) {
     const bool withSound = argc > 2 && QByteArray(argv[2]) == "sound";
     if (withSound)
         settings.set("brackmoor", "player1", "soundonoff", "-1");
+    for (int i = 2; i < argc; ++i)
+        if (QByteArray(argv[i]) == "full")
+            settings.set("brackmoor", "player1", "sizescreen", "800");
     RecordingSoundOutput silent;
     std::unique_ptr<ThreadedSoundOutput> device;
     if (withSound)
@@ -68,6 +94,14 @@ int main(int argc, char** argv) {
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
     window.Form_Load();
+    if (mode == QLatin1String("jackpotbet"))
+        for (int i = 0; i < 3; ++i) // 5 coins a line
+            window.btnbet_MouseDown();
+    if (jackpot) { // meters as a slot that has played a while
+        mod.grand = 2004550;
+        mod.major = 202700;
+        mod.minor = 3800;
+    }
     QTimer::singleShot(1000, &window, [&] {
         window.btnspin_MouseDown();
         window.btnspin_MouseUp();

@@ -1,22 +1,35 @@
 #include "gamecore/playlock.h"
 
 #include "gamecore/maincontrols.h"
+#include "shared/gamestate.h"
 
 void PlayLock::hold(Hold what, bool on) {
     switch (what) {
-    case Hold::spin: m_spin = on; break;
-    case Hold::paylineView: m_paylineView = on; break;
-    case Hold::jackpot: m_jackpot = on; break;
-    case Hold::close: m_close = on; break;
+    case Hold::spin:
+        m_spin = on;
+        break;
+    case Hold::paylineView:
+        m_paylineView = on;
+        break;
+    case Hold::jackpot:
+        m_jackpot = on;
+        break;
+    case Hold::close:
+        m_close = on;
+        break;
     }
 }
 
 bool PlayLock::holds(Hold what) const {
     switch (what) {
-    case Hold::spin: return m_spin;
-    case Hold::paylineView: return m_paylineView;
-    case Hold::jackpot: return m_jackpot;
-    case Hold::close: return m_close;
+    case Hold::spin:
+        return m_spin;
+    case Hold::paylineView:
+        return m_paylineView;
+    case Hold::jackpot:
+        return m_jackpot;
+    case Hold::close:
+        return m_close;
     }
     return false;
 }
@@ -37,7 +50,9 @@ bool PlayLock::mayChangeBet() const {
     return !m_spin && !m_jackpot && !m_close;
 }
 
-bool PlayLock::mayOpenOptions() const {
+bool PlayLock::mayOpenOptions(const GameState& state) const {
+    if (state.freespinson == -1 || state.autoplay != 0 || state.freespinwin > 0)
+        return false;
     return !m_spin && !m_paylineView && !m_jackpot && !m_close && !gamblePanelOpen() &&
            !takeWinWaiting();
 }

@@ -51,9 +51,24 @@ void Form::paintEvent(QPaintEvent*) {
     }
 }
 
-void Form::mouseMoveEvent(QMouseEvent*) {
-    if (onMouseMove)
-        onMouseMove();
+// Moves over a control that takes no pointer of its own (a reel window, the button
+// bar) reach the surface too; only a move over bare area counts. Labels (the meters)
+// count as covering, though they let clicks through; lines, disabled images and a
+// pressed picture button do not.
+void Form::mouseMoveEvent(QMouseEvent* event) {
+    if (!onMouseMove)
+        return;
+    const QPoint at = event->position().toPoint();
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isHidden() || !child->geometry().contains(at))
+            continue;
+        if (qobject_cast<Label*>(child))
+            return;
+        if (!child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return;
+    }
+    onMouseMove();
 }
 
 bool isOwnEnabled(const QWidget* widget) {

@@ -51,10 +51,9 @@ void Form::paintEvent(QPaintEvent*) {
     }
 }
 
-// Moves over a control that takes no pointer of its own (a reel window, the button
-// bar) reach the surface too; only a move over bare area counts. Labels (the meters)
-// count as covering, though they let clicks through; lines, disabled images and a
-// pressed picture button do not.
+// Labels (the meters) let the pointer through, and an image passes on a move it has no
+// use for: such moves reach the surface too, yet only a move over bare area counts.
+// Lines, disabled images and a pressed picture button cover nothing.
 void Form::mouseMoveEvent(QMouseEvent* event) {
     if (!onMouseMove)
         return;

@@ -19,7 +19,6 @@ SideWindow::SideWindow(QWidget* owner, int clientWidthTwips, int clientHeightTwi
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_surface(new Form(this, clientWidthTwips, clientHeightTwips)) {
-    setEnabled(true);
     setWindowIcon(QIcon(Picture(QStringLiteral("icon")).pixmap({32, 32})));
     m_surface->setScale(scaleOf(owner));
     m_surface->setFocusPolicy(Qt::NoFocus);

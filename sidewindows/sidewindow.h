@@ -14,8 +14,9 @@ class Form;
 class SideWindow : public QWidget {
     Q_OBJECT
   public:
-    // Made while the main window `owner` is disabled: Qt hands a new child window the
-    // disabled state of its parent, and a side window must take input all the same.
+    // Made anew at each opening, after the main window `owner` is disabled: disabling a
+    // widget disables the child windows it already has, so one made before would take
+    // no input.
     SideWindow(QWidget* owner, int clientWidthTwips, int clientHeightTwips);
 
     Form* surface() const { return m_surface; }

@@ -54,6 +54,8 @@ void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow_data() {
     QTest::newRow("button bar") << QPoint(400, 560) << true;
     QTest::newRow("credit meter") << QPoint(60, 496) << true;
     QTest::newRow("OPTIONS button") << QPoint(640, 490) << true;
+    QTest::newRow("an enabled line marker") << QPoint(754, 240) << true;
+    QTest::newRow("a disabled line marker") << QPoint(48, 64) << false;
     QTest::newRow("bare window, top left") << QPoint(5, 5) << false;
     QTest::newRow("bare window, between reels") << QPoint(130, 480) << false;
 }
@@ -65,6 +67,8 @@ void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow() {
     brackmoor& w = g.start();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.menupic->isHidden());
+    // An enabled marker, as in the pay-line view, takes the pointer; the others don't.
+    w.lin[26]->setEnabled(true);
     pointAt(w, overMenuButton);
     QVERIFY(!w.menupic->isHidden());
     pointAt(w, at);

@@ -113,11 +113,11 @@ void TestOptions::everyCloseGivesTheMainWindowBack() {
     };
     QPointer<brackmooroptions> before;
     for (const auto& close : closes) {
+        brackmooroptions* o = openOptions(w);
+        // Whatever the game showed or offered meanwhile goes with the close.
         w.doublebutton->setEnabled(true);
         for (int cell = 1; cell <= 15; ++cell)
             w.flasher[cell]->show();
-        g.mod->reelspeed = 0;
-        brackmooroptions* o = openOptions(w);
         QVERIFY(!before); // the window closed before is gone: each opening makes its own
         before = o;
         g.mod->reelspeed = 0; // as a stored 0 would leave it

@@ -130,8 +130,11 @@ void brackmooroptions::createControls() {
     lblcurrentplayer = label(Framemain, QString(), 100, 720, 3375, 300, statisticsFont, true);
     lblcurrentplayer->setForeColor(Qt::red);
 
+    // Wider than the slot names' boxes were drawn, up to the statistics, and the speed and
+    // "Loose" options a little wider too: the look-alike typefaces run wider, and a name
+    // of twelve capitals must still show whole.
     for (int i = 1; i <= 6; ++i) {
-        machine[i] = option(Framemain, QStringLiteral(" "), 100, 1200 + 360 * (i - 1), 1500, 300,
+        machine[i] = option(Framemain, QStringLiteral(" "), 100, 1200 + 360 * (i - 1), 1880, 300,
                             slotNameFont);
         colour(machine[i], Qt::red);
         whenClicked(machine[i], [this, i] { machine_Click(int16_t(i)); });
@@ -167,7 +170,7 @@ void brackmooroptions::createControls() {
     sounds[1]->setChecked(true);
     Framespeed = frame(Framemain, QStringLiteral("Reel Speed"), 4710, 2350, 3690, 1335);
     for (int k = 0; k <= 4; ++k)
-        setspeed[k] = option(Framespeed, QString::number(k + 1), 120 + 600 * k, 360, 375, 300);
+        setspeed[k] = option(Framespeed, QString::number(k + 1), 120 + 600 * k, 360, 450, 300);
     fastslow = label(Framespeed,
                      QStringLiteral("<<<Faster") + QString(23, QLatin1Char(' ')) +
                          QStringLiteral("Slower>>>"),
@@ -175,8 +178,8 @@ void brackmooroptions::createControls() {
     speedlab = label(Framespeed, QString(), 135, 960, 2535, 270, plainFont);
     payout = frame(Framemain, QStringLiteral("Payout %"), 4740, 3700, 3660, 735);
     Amtpayout[0] = option(payout, QStringLiteral("Realistic"), 120, 360, 1000, 300);
-    Amtpayout[1] = option(payout, QStringLiteral("Loose"), 1200, 360, 735, 300);
-    Amtpayout[2] = option(payout, QStringLiteral("Dream Machine !!"), 1920, 360, 1635, 300);
+    Amtpayout[1] = option(payout, QStringLiteral("Loose"), 1200, 360, 765, 300);
+    Amtpayout[2] = option(payout, QStringLiteral("Dream Machine !!"), 1965, 360, 1635, 300);
 
     for (int i = 1; i <= 2; ++i) {
         whenClicked(wincounter[i], [this, i] { wincounter_Click(int16_t(i)); });

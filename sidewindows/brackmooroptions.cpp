@@ -255,6 +255,8 @@ void brackmooroptions::hideCellBoxes() {
 
 void brackmooroptions::Form_Load() {
     runProcedure([this] {
+        // Centred on the main window's screen, as the other side windows are.
+        centreOn(m_main.owner ? m_main.owner() : nullptr);
         show(); // 1: before the slot choice, which puts the focus in the name box
         activateWindow();
 

@@ -68,6 +68,7 @@ void SideWindows::about_Click() {
     m_about = new aboutbrackmoor(m_seam, window); // 4
     m_about->Form_Load();
     m_about->show();
+    m_about->activateWindow();
     m_about->cmdOK->setFocus();
     m_about->centreform(*m_about);   // 5
     m_seam.controls.menupic->hide(); // 6
@@ -83,6 +84,7 @@ void SideWindows::mnuviewpaytable_Click() {
     window.setEnabled(false);                 // 4
     m_pays = new brackmoorpays(window);       // 5
     m_pays->show();
+    m_pays->activateWindow();
     m_pays->btnunloadpays->setFocus();
     m_pays->CenterForm(*m_pays);     // 6
     m_seam.controls.menupic->hide(); // 7

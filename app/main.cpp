@@ -1,6 +1,6 @@
 #include "assets/artwork.h"
-#include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
 #include "shared/messagebox.h"

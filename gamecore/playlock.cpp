@@ -5,31 +5,19 @@
 
 void PlayLock::hold(Hold what, bool on) {
     switch (what) {
-    case Hold::spin:
-        m_spin = on;
-        break;
-    case Hold::paylineView:
-        m_paylineView = on;
-        break;
-    case Hold::jackpot:
-        m_jackpot = on;
-        break;
-    case Hold::close:
-        m_close = on;
-        break;
+    case Hold::spin: m_spin = on; break;
+    case Hold::paylineView: m_paylineView = on; break;
+    case Hold::jackpot: m_jackpot = on; break;
+    case Hold::close: m_close = on; break;
     }
 }
 
 bool PlayLock::holds(Hold what) const {
     switch (what) {
-    case Hold::spin:
-        return m_spin;
-    case Hold::paylineView:
-        return m_paylineView;
-    case Hold::jackpot:
-        return m_jackpot;
-    case Hold::close:
-        return m_close;
+    case Hold::spin: return m_spin;
+    case Hold::paylineView: return m_paylineView;
+    case Hold::jackpot: return m_jackpot;
+    case Hold::close: return m_close;
     }
     return false;
 }

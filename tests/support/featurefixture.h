@@ -18,17 +18,12 @@
 // The fake platform comes first, so it outlives the timers made on its clock.
 struct FakePlatform {
     FakePlatform()
-        : display([] { return QSize(1024, 768); }), platform{clock,
-                                                             settings,
-                                                             sound,
-                                                             random,
-                                                             boxes,
-                                                             display,
-                                                             [this] { ++programEnds; },
-                                                             [this](const QString& address) {
-                                                                 linksOpened << address;
-                                                                 return linkOpens;
-                                                             }} {}
+        : display([] { return QSize(1024, 768); }),
+          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; },
+                   [this](const QString& address) {
+                       linksOpened << address;
+                       return linkOpens;
+                   }} {}
 
     VirtualClock clock;
     MemorySettingsStore settings;
@@ -49,9 +44,10 @@ struct FeatureFixture : FakePlatform,
                         GameTimers,
                         SharedFlags {
     FeatureFixture()
-        : mod(settings, display), sounds(sound, mod.soundonoff), meters(*this, *this, mod),
-          lock(*this), seam{platform, *this, *this,  mod,  sounds,          *this,
-                            *this,    *this, meters, lock, closeSettlements} {
+        : mod(settings, display), sounds(sound, mod.soundonoff),
+          meters(*this, *this, mod), lock(*this),
+          seam{platform, *this, *this, mod, sounds, *this, *this, *this, meters, lock,
+               closeSettlements} {
         buildControls(&window);
         createTimers(clock);
         sounds.load();

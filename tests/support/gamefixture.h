@@ -3,8 +3,8 @@
 // desktop of a chosen size. Tests drive it through the game's procedures.
 #pragma once
 
-#include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
+#include "gamecore/modbrackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
 #include "shared/messagebox.h"

@@ -10,7 +10,9 @@
 #include "shared/soundoutput.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QScreen>
+#include <QUrl>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,8 +29,16 @@ int main(int argc, char** argv) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
     });
-    Platform platform{
-        clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
+    Platform platform{clock,
+                      settings,
+                      sound,
+                      random,
+                      boxes,
+                      display,
+                      [] { QCoreApplication::exit(0); },
+                      [](const QString& address) {
+                          return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+                      }};
 
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);

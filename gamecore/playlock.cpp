@@ -1,6 +1,7 @@
 #include "gamecore/playlock.h"
 
 #include "gamecore/maincontrols.h"
+#include "shared/gamestate.h"
 
 void PlayLock::hold(Hold what, bool on) {
     switch (what) {
@@ -49,7 +50,9 @@ bool PlayLock::mayChangeBet() const {
     return !m_spin && !m_jackpot && !m_close;
 }
 
-bool PlayLock::mayOpenOptions() const {
+bool PlayLock::mayOpenOptions(const GameState& state) const {
+    if (state.freespinson == -1 || state.autoplay != 0 || state.freespinwin > 0)
+        return false;
     return !m_spin && !m_paylineView && !m_jackpot && !m_close && !gamblePanelOpen() &&
            !takeWinWaiting();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 class MainControls;
+struct GameState;
 
 class PlayLock {
   public:
@@ -39,8 +40,10 @@ class PlayLock {
     bool mayStartSpin() const;
     // The bet and lines buttons: a change inside a spin would be booked unchecked.
     bool mayChangeBet() const;
-    // The options window, where the slot in use can change.
-    bool mayOpenOptions() const;
+    // The options window, where the slot in use can change: never while credits are on
+    // their way to the slot in use (a spin, a free-spin total before its take-win, a
+    // jackpot prize, a gamble stake), nor under autoplay.
+    bool mayOpenOptions(const GameState& state) const;
     // The pay-line view from the menu.
     bool mayOpenPaylineView() const;
 

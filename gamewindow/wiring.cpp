@@ -25,4 +25,13 @@ void brackmoor::wireJackpot() {
 
 void brackmoor::wireGamble() {}
 
-void brackmoor::wireSideWindows() {}
+void brackmoor::wireSideWindows() {
+    sideWindows->window = WindowServices::over(*this);
+    // The menu opens on a mere pointer movement over MENU, no button held.
+    btnopenmenu->setMouseTracking(true);
+    btnopenmenu->onMouseMove = [this] { sideWindows->btnopenmenu_MouseMove(); };
+    canvas->onMouseMove = [this] { sideWindows->Form_MouseMove(); };
+    btnoptions->onClick = [this] { sideWindows->btnoptions_Click(); };
+    about->onClick = [this] { sideWindows->about_Click(); };
+    mnuviewpaytable->onClick = [this] { sideWindows->mnuviewpaytable_Click(); };
+}

@@ -51,9 +51,23 @@ void Form::paintEvent(QPaintEvent*) {
     }
 }
 
-void Form::mouseMoveEvent(QMouseEvent*) {
-    if (onMouseMove)
-        onMouseMove();
+// Labels (the meters) let the pointer through, and an image passes on a move it has no
+// use for: such moves reach the surface too, yet only a move over bare area counts.
+// Lines, disabled images and a pressed picture button cover nothing.
+void Form::mouseMoveEvent(QMouseEvent* event) {
+    if (!onMouseMove)
+        return;
+    const QPoint at = event->position().toPoint();
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isHidden() || !child->geometry().contains(at))
+            continue;
+        if (qobject_cast<Label*>(child))
+            return;
+        if (!child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return;
+    }
+    onMouseMove();
 }
 
 bool isOwnEnabled(const QWidget* widget) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QString;
+
 class Clock;
 class SettingsStore;
 class SoundOutput;
@@ -21,4 +23,7 @@ struct Platform {
     DisplayMode& display;
     // Ends the program at once (the close procedure's last step). Tests record it.
     std::function<void()> endProgram;
+    // Hands a web address to the desktop's browser; false when nothing could open it.
+    // Tests record the address instead.
+    std::function<bool(const QString& address)> openLink;
 };

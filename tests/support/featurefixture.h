@@ -12,13 +12,18 @@
 #include "shared/soundoutput.h"
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 // The fake platform comes first, so it outlives the timers made on its clock.
 struct FakePlatform {
     FakePlatform()
         : display([] { return QSize(1024, 768); }),
-          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; }} {}
+          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; },
+                   [this](const QString& address) {
+                       linksOpened << address;
+                       return linkOpens;
+                   }} {}
 
     VirtualClock clock;
     MemorySettingsStore settings;
@@ -28,6 +33,8 @@ struct FakePlatform {
     DisplayMode display;
     Platform platform;
     int programEnds = 0;
+    QStringList linksOpened; // every address handed to the browser
+    bool linkOpens = true;   // what the browser answers
 };
 
 struct FeatureFixture : FakePlatform,

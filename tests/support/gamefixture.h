@@ -14,6 +14,7 @@
 #include "shared/soundoutput.h"
 
 #include <QSize>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,7 +28,11 @@ struct GameFixture {
                                                             draws ? *draws : random,
                                                             boxes,
                                                             display,
-                                                            [this] { ++programEnds; }} {
+                                                            [this] { ++programEnds; },
+                                                            [this](const QString& address) {
+                                                                linksOpened << address;
+                                                                return linkOpens;
+                                                            }} {
         // A run after the first: no full-screen hint unless a test asks for one.
         settings.set(QStringLiteral("brackmoor"), QStringLiteral("notice"),
                      QStringLiteral("firststart"), QStringLiteral("-1"));
@@ -66,6 +71,8 @@ struct GameFixture {
     DisplayMode display;
     Platform platform;
     int programEnds = 0;
+    QStringList linksOpened; // every address handed to the browser
+    bool linkOpens = true;   // what the browser answers
     std::unique_ptr<Modbrackmoor> mod;
     std::unique_ptr<brackmoor> window;
 };

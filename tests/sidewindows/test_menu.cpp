@@ -1,0 +1,299 @@
+// The main window's menu and OPTIONS button, the about window with its link and the
+// pay-table window, driven through real pointer and key events where a player would.
+#include "sidewindowstest.h"
+
+#include "sidewindows/url.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+using namespace sidewindowstest;
+
+namespace {
+
+int playsOf(const GameFixture& g, Clip clip) {
+    return int(g.sound.clips().count(int(clip)));
+}
+
+// A move the window system delivers: from elsewhere, so it is never dropped as a move
+// to where the pointer already is.
+void pointAt(brackmoor& w, QPoint at) {
+    QTest::mouseMove(w.windowHandle(), at + QPoint(1, 1));
+    QTest::mouseMove(w.windowHandle(), at);
+}
+
+const QPoint overMenuButton(726, 488);
+
+} // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+  private slots:
+    void menuOpensOverMenuAndClosesOnlyOverBareWindow_data();
+    void menuOpensOverMenuAndClosesOnlyOverBareWindow();
+    void freeSpinsKeepTheMenuShutAndItsItemsIdle();
+    void optionsRefusals_data();
+    void optionsRefusals();
+    void aboutWindowAndEachWayToCloseIt_data();
+    void aboutWindowAndEachWayToCloseIt();
+    void linkIsAskedOnceWithTheBusyPointer();
+    void refusedLinkIsTold();
+    void payTableWindow_data();
+    void payTableWindow();
+    void sideWindowsTakeTheMainWindowsScale();
+};
+
+void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("MENU button") << overMenuButton << true;
+    QTest::newRow("up from MENU into the panel") << QPoint(726, 462) << true;
+    QTest::newRow("an item") << QPoint(730, 305) << true;
+    QTest::newRow("reel window 5") << QPoint(650, 200) << true;
+    QTest::newRow("reel window 1") << QPoint(90, 100) << true;
+    QTest::newRow("button bar") << QPoint(400, 560) << true;
+    QTest::newRow("credit meter") << QPoint(60, 496) << true;
+    QTest::newRow("OPTIONS button") << QPoint(640, 490) << true;
+    QTest::newRow("an enabled line marker") << QPoint(754, 240) << true;
+    QTest::newRow("a disabled line marker") << QPoint(48, 64) << false;
+    QTest::newRow("bare window, top left") << QPoint(5, 5) << false;
+    QTest::newRow("bare window, between reels") << QPoint(130, 480) << false;
+}
+
+void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, staysOpen);
+    GameFixture g;
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.menupic->isHidden());
+    // An enabled marker, as in the pay-line view, takes the pointer; the others don't.
+    w.lin[26]->setEnabled(true);
+    pointAt(w, overMenuButton);
+    QVERIFY(!w.menupic->isHidden());
+    pointAt(w, at);
+    QCOMPARE(!w.menupic->isHidden(), staysOpen);
+}
+
+void TestMenu::freeSpinsKeepTheMenuShutAndItsItemsIdle() {
+    GameFixture g;
+    g.store("soundonoff", "-1");
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.freespinson = -1;
+    pointAt(w, overMenuButton);
+    QVERIFY(w.menupic->isHidden());
+
+    // A panel opened before the feature stays; its items do nothing meanwhile.
+    w.freespinson = 0;
+    pointAt(w, QPoint(726, 500));
+    w.freespinson = -1;
+    g.sound.clear();
+    click(w.about);
+    click(w.mnuviewpaytable);
+    QVERIFY(!w.menupic->isHidden());
+    QVERIFY(g.sound.requests().isEmpty());
+    QVERIFY(!w.sideWindows->aboutWindow());
+    QVERIFY(!w.sideWindows->payTable());
+    QVERIFY(w.isEnabled());
+    pointAt(w, QPoint(5, 5));
+    QVERIFY(w.menupic->isHidden());
+}
+
+void TestMenu::optionsRefusals_data() {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("opens");
+    for (const char* moment : {"free spins", "autoplay", "gamble open", "spin running",
+                               "take-win waiting", "free-spin total waiting", "jackpot feature"})
+        QTest::newRow(moment) << QString(moment) << false;
+    QTest::newRow("between spins") << QString("between spins") << true;
+    QTest::newRow("between spins, sound off") << QString("sound off") << true;
+}
+
+void TestMenu::optionsRefusals() {
+    QFETCH(QString, moment);
+    QFETCH(bool, opens);
+    GameFixture g;
+    g.store("soundonoff", moment == "sound off" ? "0" : "-1");
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.doublebutton->setEnabled(true); // a win's gamble offer
+    std::optional<PlayLock::Guard> hold;
+    if (moment == "free spins")
+        w.freespinson = -1;
+    else if (moment == "autoplay")
+        w.autoplay = 10;
+    else if (moment == "gamble open")
+        w.pandouble->show();
+    else if (moment == "spin running")
+        hold.emplace(w.lock, PlayLock::Hold::spin);
+    else if (moment == "take-win waiting")
+        w.takewin->show();
+    else if (moment == "free-spin total waiting")
+        w.freespinwin = 1500; // the take-win is pressed under autoplay, a moment later
+    else if (moment == "jackpot feature")
+        hold.emplace(w.lock, PlayLock::Hold::jackpot);
+    g.sound.clear();
+
+    click(w.btnoptions);
+    QCOMPARE(w.sideWindows->options() != nullptr, opens);
+    QCOMPARE(isOwnEnabled(w.doublebutton), !opens);
+    QCOMPARE(w.isEnabled(), !opens);
+    QCOMPARE(playsOf(g, Clip::clicksound), opens && moment != "sound off" ? 1 : 0);
+    if (!opens)
+        QVERIFY(g.sound.requests().isEmpty());
+}
+
+void TestMenu::aboutWindowAndEachWayToCloseIt_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"OK", "Enter", "Esc", "title bar"})
+        QTest::newRow(way) << QString(way);
+}
+
+void TestMenu::aboutWindowAndEachWayToCloseIt() {
+    QFETCH(QString, way);
+    GameFixture g;
+    g.store("soundonoff", "-1");
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.autoplay = 10; // the about window does not ask
+    pointAt(w, overMenuButton);
+    g.sound.clear();
+    click(w.about);
+
+    aboutbrackmoor* a = w.sideWindows->aboutWindow();
+    QVERIFY(a);
+    QVERIFY(a->isVisible());
+    QVERIFY(a->isEnabled());
+    QVERIFY(!w.isEnabled());
+    QVERIFY(w.menupic->isHidden());
+    QCOMPARE(playsOf(g, Clip::menuclicksound), 1);
+    QCOMPARE(a->windowTitle(), QString("About slots_brackmoor"));
+    QCOMPARE(a->Label2->caption(), QString("See More Games At  :-"));
+    QCOMPARE(a->cmdwombara->text(), QString("slots-brackmoor.example"));
+    QCOMPARE(a->focusWidget(), a->cmdOK);
+    const QRect screen = w.screen()->geometry();
+    QCOMPARE(a->frameGeometry().center().x(), screen.center().x());
+
+    if (way == "OK")
+        click(a->cmdOK);
+    else if (way == "Enter")
+        QTest::keyClick(a, Qt::Key_Return);
+    else if (way == "Esc")
+        QTest::keyClick(a, Qt::Key_Escape);
+    else
+        a->close();
+    QVERIFY(a->isUnloaded());
+    QVERIFY(!a->isVisible());
+    QVERIFY(w.isEnabled());
+
+    // The next opening makes it anew, captioned the same.
+    const QPointer<aboutbrackmoor> closed = a;
+    pointAt(w, overMenuButton);
+    click(w.about);
+    QVERIFY(!closed);
+    QVERIFY(w.sideWindows->aboutWindow());
+    QCOMPARE(w.sideWindows->aboutWindow()->windowTitle(), QString("About slots_brackmoor"));
+}
+
+void TestMenu::linkIsAskedOnceWithTheBusyPointer() {
+    GameFixture g;
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::optional<Qt::CursorShape> pointerDuringTheCall;
+    const auto recorder = g.platform.openLink;
+    g.platform.openLink = [&](const QString& address) {
+        if (const QCursor* c = QGuiApplication::overrideCursor())
+            pointerDuringTheCall = c->shape();
+        return recorder(address);
+    };
+    w.sideWindows->about_Click();
+    aboutbrackmoor* a = w.sideWindows->aboutWindow();
+    click(a->cmdwombara);
+
+    QCOMPARE(g.linksOpened, QStringList({"https://slots-brackmoor.example/"}));
+    QCOMPARE(g.linksOpened.first(), url::homePage);
+    QCOMPARE(pointerDuringTheCall, std::optional(Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(g.boxes.shown().isEmpty());
+    QVERIFY(a->isVisible());
+    QVERIFY(!w.isEnabled());
+}
+
+void TestMenu::refusedLinkIsTold() {
+    GameFixture g;
+    brackmoor& w = g.start();
+    g.linkOpens = false;
+    w.sideWindows->about_Click();
+    aboutbrackmoor* a = w.sideWindows->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    click(a->cmdwombara);
+
+    QCOMPARE(g.linksOpened.size(), 1);
+    QCOMPARE(g.boxes.shown().size(), 1);
+    const MessageBoxRequest& told = g.boxes.shown().first();
+    QCOMPARE(told.title, QString("ExecuteLink"));
+    QCOMPARE(told.text, QString("error Opening Link to https://slots-brackmoor.example/\r\n\r\n0"));
+    QCOMPARE(told.icon, BoxIcon::None);
+    QCOMPARE(told.buttons, BoxButtons::Ok);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(a->isVisible());
+}
+
+void TestMenu::payTableWindow_data() {
+    QTest::addColumn<bool>("byItsButton");
+    QTest::newRow("CLOSE PAYTABLE") << true;
+    QTest::newRow("title bar") << false;
+}
+
+void TestMenu::payTableWindow() {
+    QFETCH(bool, byItsButton);
+    GameFixture g;
+    g.store("soundonoff", "-1");
+    brackmoor& w = g.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pannomoney->show();
+    pointAt(w, overMenuButton);
+    g.sound.clear();
+    click(w.mnuviewpaytable);
+
+    brackmoorpays* p = w.sideWindows->payTable();
+    QVERIFY(p);
+    QVERIFY(p->isVisible());
+    QVERIFY(p->isEnabled());
+    QVERIFY(!w.isEnabled());
+    QVERIFY(w.menupic->isHidden());
+    QVERIFY(w.pannomoney->isHidden());
+    QCOMPARE(playsOf(g, Clip::menuclicksound), 1);
+    QCOMPARE(p->windowTitle(), QString("BRACKMOOR PAYTABLE"));
+    QCOMPARE(p->surface()->size(), QSize(518, 519));
+    QCOMPARE(p->surface()->picture().key(), QString("side/paytable"));
+    QCOMPARE(p->btnunloadpays->text(), QString("CLOSE PAYTABLE"));
+    QCOMPARE(p->focusWidget(), p->btnunloadpays);
+    const QRect screen = w.screen()->geometry();
+    QCOMPARE(p->frameGeometry().center().y(), screen.center().y());
+
+    if (byItsButton)
+        click(p->btnunloadpays);
+    else
+        p->close();
+    QVERIFY(p->isUnloaded());
+    QVERIFY(w.isEnabled());
+    QVERIFY(w.pannomoney->isHidden());
+}
+
+// In the 800 x 600 mode the layout is drawn larger; the side windows follow it.
+void TestMenu::sideWindowsTakeTheMainWindowsScale() {
+    GameFixture g;
+    brackmoor& w = g.start();
+    w.canvas->setScale(1.8);
+    brackmooroptions* o = openOptions(w);
+    QCOMPARE(o->surface()->scale(), 1.8);
+    QCOMPARE(o->size(), QSize(qRound(572 * 1.8), qRound(383 * 1.8)));
+    o->close();
+    w.sideWindows->mnuviewpaytable_Click();
+    QCOMPARE(w.sideWindows->payTable()->size(), QSize(qRound(518 * 1.8), qRound(519 * 1.8)));
+}
+
+QTEST_MAIN(TestMenu)
+#include "test_menu.moc"

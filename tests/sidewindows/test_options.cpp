@@ -1,0 +1,498 @@
+// The options window: opening and closing, the six slots, the name entry, the machine
+// settings, the screen size and the delete, driven as a player would.
+#include "sidewindowstest.h"
+
+#include "shared/credit.h"
+
+using namespace sidewindowstest;
+
+namespace {
+
+const QMap<QString, QString> playedSlot = {
+    {"sizescreen", "800"},      {"howmanyspins", "3"}, {"soundonoff", "-1"},
+    {"machinepay", "2"},        {"winroll", "1"},      {"reelspeed", "4"},
+    {"amountinvested", "5000"}, {"wager", "1000"},     {"total", "950"},
+    {"bank", "3950"},           {"games", "40"},       {"currentplayer", "ann"},
+    {"grandwon", "2"},          {"majorwon", "1"},     {"minorwon", "5"},
+    {"jackpotbank", "2500"},    {"grand", "2100000"},  {"major", "210000"},
+    {"minor", "2100"}};
+
+QStringList statisticsShown(const brackmooroptions& o) {
+    QStringList shown{o.lblcurrentplayer->caption()};
+    for (const Label* line : o.statisticsLines())
+        shown << line->caption();
+    return shown;
+}
+
+} // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+  private slots:
+    void openingSavesFirstListsTheSlotsAndWritesTheOpeningTexts();
+    void everyCloseGivesTheMainWindowBack();
+    void neverSavedSlotTakesNothingFromTheSlotBefore();
+    void badKeySpoilsOnlyItself();
+    void storedWinroll5IsShownAsOff();
+    void settingChangesOfALeftSlotAreDropped();
+    void inputAtTheSlotChoicesYieldWaitsItsTurn();
+    void nameEntry_data();
+    void nameEntry();
+    void namesShowAsTyped();
+    void machineSettingsActAndPersist();
+    void deleteAnsweredNo();
+    void deleteAnsweredYes();
+    void largeScreenOnADesktop_data();
+    void largeScreenOnADesktop();
+    void originalScreenSize();
+};
+
+void TestOptions::openingSavesFirstListsTheSlotsAndWritesTheOpeningTexts() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    g.store("currentplayer", "ann", "brackmoor", "player2");
+    storeSlot(g, 2, {{"currentplayer", "bob"}});
+    storeSlot(g, 4, {{"currentplayer", ""}});
+    brackmoor& w = g.start();
+    g.mod->bank = 7777; // won since the start
+    g.settings.clearWrites();
+
+    brackmooroptions* o = openOptions(w);
+    QVERIFY(o);
+    QVERIFY(o->isVisible());
+    // Made while the main window was already disabled, it still takes input.
+    QVERIFY(!w.isEnabled());
+    QVERIFY(o->isEnabled());
+    QCOMPARE(o->windowTitle(), QString("Brackmoor Options"));
+
+    // The slot in use is in the store before anything is read back.
+    QCOMPARE(keysWritten(g.settings), openingOrder);
+    QCOMPARE(storedIn(g, 1, "bank"), QString("7777"));
+
+    const QStringList listed = {o->machine[1]->text(), o->machine[2]->text(),
+                                o->machine[3]->text(), o->machine[4]->text(),
+                                o->machine[5]->text(), o->machine[6]->text()};
+    QCOMPARE(listed, QStringList({"ANN", "BOB", "Vacant", "Vacant", "Vacant", "Vacant"}));
+    QCOMPARE(checkedIn(o->machine), 1);
+    QCOMPARE(g.mod->bank, 7777);
+    QCOMPARE(w.panelbank->caption(), QString("7777"));
+    QCOMPARE(w.windowTitle(), QString("Current Player       ANN"));
+
+    // The opening's texts replace the slot choice's.
+    QCOMPARE(statisticsShown(*o),
+             QStringList({"Current Player    ANN", "Games Played            40",
+                          "Total Wagered           1000", "Total Won                   950",
+                          "Winning/Losing 277", "Returned To Player     % 95",
+                          "Total Invested             5000", "Freespins Won            3",
+                          "Grand Jackpots Won     2", "Major jackpots Won     1",
+                          "Minor Jackpots Won     5"}));
+    QCOMPARE(checkedIn(o->wincounter), 1);
+    QCOMPARE(checkedIn(o->Amtpayout), 2);
+    QCOMPARE(checkedIn(o->setspeed), 2);
+    QCOMPARE(checkedIn(o->sounds), 1);
+    QCOMPARE(o->speedlab->caption(), QString("Current Speed =   3"));
+    QCOMPARE(o->lblplayername->caption(),
+             QString("Input Players Name") + QString(36, ' ') + "Then Enter");
+    QCOMPARE(o->fastslow->caption(), QString("<<<Faster") + QString(23, ' ') + "Slower>>>");
+    QCOMPARE(o->Label1->caption(),
+             QString("    Total won does not include any funds from jackpots."));
+    QCOMPARE(o->focusWidget(), o->player1);
+}
+
+void TestOptions::everyCloseGivesTheMainWindowBack() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    brackmoor& w = g.start();
+    const QString notice = g.settings.read("brackmoor", "notice", "firststart");
+
+    // The title-bar close, the OK button and the two screen-size buttons each close.
+    const std::function<void(brackmooroptions*)> closes[] = {
+        [](brackmooroptions* o) { o->close(); }, [](brackmooroptions* o) { click(o->btnokplayer); },
+        [](brackmooroptions* o) { click(o->cmdorigonal); },
+        [](brackmooroptions* o) { click(o->Btndeletedetails); }, // answered No
+    };
+    QPointer<brackmooroptions> before;
+    for (const auto& close : closes) {
+        brackmooroptions* o = openOptions(w);
+        // Whatever the game showed or offered meanwhile goes with the close.
+        w.doublebutton->setEnabled(true);
+        for (int cell = 1; cell <= 15; ++cell)
+            w.flasher[cell]->show();
+        QVERIFY(!before); // the window closed before is gone: each opening makes its own
+        before = o;
+        g.mod->reelspeed = 0; // as a stored 0 would leave it
+        g.settings.clearWrites();
+        close(o);
+        QVERIFY(o->isUnloaded());
+        QVERIFY(!o->isVisible());
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.isVisible());
+        QVERIFY(!isOwnEnabled(w.doublebutton));
+        for (int cell = 1; cell <= 15; ++cell)
+            QVERIFY(w.flasher[cell]->isHidden());
+        // Never a stored reel speed of 0; the close stores all but the name, last.
+        QCOMPARE(storedIn(g, 1, "reelspeed"), QString("1"));
+        const QStringList written = keysWritten(g.settings);
+        QCOMPARE(written.mid(written.size() - 18), closingOrder());
+    }
+    // The OK button saves the name too, before the close.
+    openOptions(w);
+    g.settings.clearWrites();
+    click(w.sideWindows->options()->btnokplayer);
+    QCOMPARE(keysWritten(g.settings), openingOrder + closingOrder());
+    QCOMPARE(g.settings.read("brackmoor", "notice", "firststart"), notice);
+}
+
+void TestOptions::neverSavedSlotTakesNothingFromTheSlotBefore() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+
+    click(o->machine[2]);
+    const Modbrackmoor& m = *g.mod;
+    QCOMPARE(m.playerslot, std::string("2"));
+    for (int32_t v : {m.bank, m.games, m.wager, m.total, m.amountinvested, m.jackpotbank, m.grand,
+                      m.major, m.minor})
+        QCOMPARE(v, 0);
+    for (int16_t v : {m.howmanyspins, m.grandwon, m.majorwon, m.minorwon, m.soundonoff,
+                      m.sizescreen, m.winroll})
+        QCOMPARE(v, int16_t(0));
+    QCOMPARE(m.machinepay, int16_t(4));
+    QCOMPARE(m.reelspeed, int16_t(1));
+    QCOMPARE(m.currentplayer, std::string());
+
+    QCOMPARE(w.windowTitle(), QString("Current Player       "));
+    QCOMPARE(w.panelbank->caption(), QString("0"));
+    QCOMPARE(w.Lblcredit->caption(), QString("$ 0"));
+    QCOMPARE(o->machine[2]->text(), QString("Vacant"));
+    QCOMPARE(checkedIn(o->setspeed), 0);
+    QCOMPARE(checkedIn(o->wincounter), 2);
+    QCOMPARE(checkedIn(o->Amtpayout), 0);
+    QCOMPARE(checkedIn(o->sounds), 2);
+    QCOMPARE(statisticsShown(*o),
+             QStringList({"Current Player    ", "Games Played          ", "Total Wagered         ",
+                          "Total Won          ", "Winning/Losing      ", "Returned To Player ",
+                          "Total Invested     ", "Freespins Won     ", "Grand Jackpots Won     ",
+                          "Major jackpots Won     ", "Minor Jackpots Won     "}));
+
+    // Its first save holds none of the first slot's values.
+    o->close();
+    for (const char* key : {"grand", "major", "minor", "grandwon", "jackpotbank", "soundonoff",
+                            "sizescreen", "howmanyspins", "bank"})
+        QCOMPARE(storedIn(g, 2, key), QString("0"));
+    QCOMPARE(storedIn(g, 1, "bank"), QString("3950"));
+}
+
+void TestOptions::badKeySpoilsOnlyItself() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    storeSlot(g, 3,
+              {{"reelspeed", "3"},
+               {"bank", "12x"},
+               {"soundonoff", "7"},
+               {"machinepay", "9"},
+               {"games", "2"},
+               {"wager", "20"},
+               {"total", "10"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    click(o->machine[3]);
+
+    QCOMPARE(g.mod->reelspeed, int16_t(3));
+    QCOMPARE(g.mod->bank, 0);
+    QCOMPARE(g.mod->games, 2);
+    // Values outside their lists select nothing, and nothing of slot 1 stays selected.
+    QCOMPARE(checkedIn(o->setspeed), -1);
+    QCOMPARE(checkedIn(o->sounds), -1);
+    QCOMPARE(checkedIn(o->Amtpayout), -1);
+    QCOMPARE(o->speedlab->caption(), QString());
+    QCOMPARE(o->lblreturned->caption(), QString("Returned To Player     % 50"));
+    o->close();
+    QCOMPARE(storedIn(g, 3, "reelspeed"), QString("3"));
+    QCOMPARE(storedIn(g, 3, "soundonoff"), QString("7"));
+}
+
+void TestOptions::storedWinroll5IsShownAsOff() {
+    GameFixture g;
+    storeSlot(g, 1, {{"winroll", "5"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    QCOMPARE(checkedIn(o->wincounter), 2);
+    QCOMPARE(g.mod->winroll, int16_t(0));
+    QCOMPARE(o->wincounter[1]->text(), QString());
+    QCOMPARE(o->wincounter[2]->text(), QString(" OFF"));
+}
+
+void TestOptions::settingChangesOfALeftSlotAreDropped() {
+    GameFixture g;
+    storeSlot(g, 1, {{"machinepay", "4"}, {"currentplayer", "ann"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+
+    click(o->Amtpayout[2]);
+    QCOMPARE(g.mod->machinepay, int16_t(2));
+    // A click on the slot in use changes nothing.
+    g.settings.clearWrites();
+    click(o->machine[1]);
+    QCOMPARE(g.mod->machinepay, int16_t(2));
+    QCOMPARE(checkedIn(o->Amtpayout), 2);
+
+    click(o->machine[2]);
+    click(o->machine[1]);
+    QCOMPARE(g.mod->machinepay, int16_t(4));
+    QCOMPARE(checkedIn(o->Amtpayout), 0);
+    QVERIFY(g.settings.writes().isEmpty()); // the slot choice saves nothing
+}
+
+void TestOptions::inputAtTheSlotChoicesYieldWaitsItsTurn() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    storeSlot(g, 3, {{"currentplayer", "cy"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+
+    // Clicks the player gives while slot 2 loads: slot 3, then the title-bar close.
+    std::string slotRightAfterTheClick;
+    g.clock.post([&] {
+        click(o->machine[3]);
+        slotRightAfterTheClick = g.mod->playerslot;
+        o->close();
+    });
+    click(o->machine[2]);
+    QCOMPARE(slotRightAfterTheClick, std::string("2")); // not run inside slot 2's choice
+    QCOMPARE(g.mod->playerslot, std::string("3"));
+    QCOMPARE(w.windowTitle(), QString("Current Player       CY"));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+}
+
+void TestOptions::nameEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty when the name is taken
+    QTest::newRow("bob") << "bob"
+                         << "";
+    QTest::newRow("12 characters") << "abcdefghijkl"
+                                   << "";
+    QTest::newRow("13 characters") << "abcdefghijklm"
+                                   << "Name Too Long";
+    QTest::newRow("nothing") << ""
+                             << "Nothing Entered";
+    QTest::newRow("three blanks") << "   "
+                                  << "";
+    // Twelve characters of two UTF-16 units each.
+    QTest::newRow("12 wide characters") << QString::fromUtf8("😀").repeated(12) << "";
+}
+
+void TestOptions::nameEntry() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    GameFixture g;
+    storeSlot(g, 1, {{"bank", "1250"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    int returns = 0;
+    connect(o->player1, &QLineEdit::returnPressed, [&] { ++returns; });
+    g.settings.clearWrites();
+    w.panelbank->setCaption("x");
+
+    // Each character as a key press of its own; the wide ones as a keyboard layout
+    // would send them.
+    for (uint c : typed.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, o->player1, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
+    QCOMPARE(o->player1->text(), typed); // letters reach the box as typed
+    QTest::keyClick(o->player1, Qt::Key_Return);
+    QCOMPARE(returns, 0);
+    QCOMPARE(o->player1->text(), QString());
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(g.boxes.shown().size(), 1);
+        QCOMPARE(g.boxes.shown()[0].text, refusal);
+        QCOMPARE(g.boxes.shown()[0].icon, BoxIcon::Information);
+        QCOMPARE(g.boxes.shown()[0].title, QString("Slots_Brackmoor"));
+        QCOMPARE(o->lblcurrentplayer->caption(), QString("Current Player  "));
+        QVERIFY(g.settings.writes().isEmpty());
+        QCOMPARE(o->machine[1]->text(), QString("Vacant"));
+        return;
+    }
+    QVERIFY(g.boxes.shown().isEmpty());
+    const QString upper = typed.toUpper();
+    QCOMPARE(QString::fromStdString(g.mod->currentplayer), typed);
+    QCOMPARE(storedIn(g, 1, "currentplayer"), typed);
+    QCOMPARE(keysWritten(g.settings), nameEntryOrder);
+    QCOMPARE(o->lblcurrentplayer->caption(), "Current Player  " + upper);
+    QCOMPARE(o->machine[1]->text(), upper);
+    QCOMPARE(w.windowTitle(), "Current Player       " + upper);
+    QCOMPARE(w.panelbank->caption(), QString("1250"));
+    QCOMPARE(w.Lblcredit->caption(), QString("$ 12.5"));
+}
+
+void TestOptions::namesShowAsTyped() {
+    GameFixture g;
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    QTest::keyClicks(o->player1, "r&d [*]");
+    QTest::keyClick(o->player1, Qt::Key_Enter);
+    QCOMPARE(o->machine[1]->text(), QString("R&&D [*]")); // shows R&D [*], no shortcut
+    QCOMPARE(w.windowHandle()->title(), QString("Current Player       R&D [*]"));
+}
+
+void TestOptions::machineSettingsActAndPersist() {
+    GameFixture g;
+    storeSlot(g, 1, {{"winroll", "1"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+
+    click(o->setspeed[2]);
+    QCOMPARE(g.mod->reelspeed, int16_t(4));
+    QCOMPARE(o->speedlab->caption(), QString("Current Speed =   3"));
+    click(o->setspeed[4]);
+    QCOMPARE(g.mod->reelspeed, int16_t(10));
+    QCOMPARE(o->speedlab->caption(), QString("Current Speed =   5"));
+
+    QCOMPARE(o->wincounter[1]->text(), QString(" ON"));
+    QCOMPARE(o->wincounter[2]->text(), QString());
+    click(o->wincounter[2]);
+    QCOMPARE(g.mod->winroll, int16_t(0));
+    QCOMPARE(o->wincounter[1]->text(), QString());
+    QCOMPARE(o->wincounter[2]->text(), QString(" OFF"));
+
+    click(o->Amtpayout[1]);
+    QCOMPARE(g.mod->machinepay, int16_t(3));
+    click(o->sounds[1]);
+    QCOMPARE(g.mod->soundonoff, int16_t(-1));
+    click(o->sounds[2]);
+    QCOMPARE(g.mod->soundonoff, int16_t(0));
+    click(o->sounds[1]);
+
+    // The next spin reads them; the close stores them; the next opening shows them.
+    o->close();
+    QCOMPARE(storedIn(g, 1, "reelspeed"), QString("10"));
+    QCOMPARE(storedIn(g, 1, "winroll"), QString("0"));
+    QCOMPARE(storedIn(g, 1, "machinepay"), QString("3"));
+    QCOMPARE(storedIn(g, 1, "soundonoff"), QString("-1"));
+    o = openOptions(w);
+    QCOMPARE(checkedIn(o->setspeed), 4);
+    QCOMPARE(checkedIn(o->wincounter), 2);
+    QCOMPARE(checkedIn(o->Amtpayout), 1);
+    QCOMPARE(checkedIn(o->sounds), 1);
+}
+
+void TestOptions::deleteAnsweredNo() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    click(o->Btndeletedetails); // no answer scripted: Enter takes the default, No
+
+    QCOMPARE(g.boxes.shown().size(), 1);
+    const MessageBoxRequest& ask = g.boxes.shown()[0];
+    QCOMPARE(ask.text, QString("Are you sure you want to Delete Current Player's Details ?"));
+    QCOMPARE(ask.buttons, BoxButtons::YesNo);
+    QCOMPARE(ask.icon, BoxIcon::Critical);
+    QVERIFY(ask.defaultNo);
+    QCOMPARE(ask.title, QString("Slots_Brackmoor"));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+    QCOMPARE(storedIn(g, 1, "bank"), QString("3950"));
+    QCOMPARE(storedIn(g, 1, "games"), QString("40"));
+}
+
+void TestOptions::deleteAnsweredYes() {
+    GameFixture g;
+    storeSlot(g, 1, playedSlot);
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    g.settings.clearWrites();
+    g.boxes.push(BoxAnswer::Yes);
+    click(o->Btndeletedetails);
+
+    // The delete's own save, then the close's.
+    const QStringList written = keysWritten(g.settings);
+    QCOMPARE(written.mid(0, 19), shutDownOrder);
+    QCOMPARE(written.mid(19), closingOrder());
+    for (const char* key : {"amountinvested", "wager", "total", "bank", "games", "howmanyspins",
+                            "grandwon", "majorwon", "minorwon", "jackpotbank"})
+        QCOMPARE(storedIn(g, 1, key), QString("0"));
+    QCOMPARE(storedIn(g, 1, "machinepay"), QString("4"));
+    const QMap<QString, QString> kept = {
+        {"currentplayer", "ann"}, {"sizescreen", "800"}, {"soundonoff", "-1"}, {"winroll", "1"},
+        {"reelspeed", "4"},       {"grand", "2100000"},  {"major", "210000"},  {"minor", "2100"}};
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        QCOMPARE(storedIn(g, 1, it.key().toLatin1().constData()), it.value());
+    QCOMPARE(w.panelbank->caption(), QString());
+    QCOMPARE(w.Lblcredit->caption(), QString());
+    QCOMPARE(w.windowTitle(), QString("Current Player       ANN"));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+
+    // The next opening: captions only, "Realistic", no old jackpot sum as a loss.
+    o = openOptions(w);
+    QCOMPARE(o->lblgames->caption(), QString("Games Played      "));
+    QCOMPARE(checkedIn(o->Amtpayout), 0);
+    g.mod->games = 1;
+    click(o->machine[1]); // the slot in use: nothing
+    QCOMPARE(g.mod->games, 1);
+}
+
+void TestOptions::largeScreenOnADesktop_data() {
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<bool>("switches");
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << true;
+    QTest::newRow("1024 x 600") << QSize(1024, 600) << true;
+    QTest::newRow("800 x 480") << QSize(800, 480) << true;
+    QTest::newRow("800 x 600") << QSize(800, 600) << false;
+}
+
+void TestOptions::largeScreenOnADesktop() {
+    QFETCH(QSize, desktop);
+    QFETCH(bool, switches);
+    GameFixture g(desktop);
+    brackmoor& w = g.start();
+    w.move(40, 30);
+    brackmooroptions* o = openOptions(w);
+    click(o->cmdlargescreen);
+
+    QCOMPARE(g.display.isGameMode(), switches);
+    QCOMPARE(g.boxes.shown().size(), switches ? 0 : 1);
+    if (switches)
+        QCOMPARE(w.pos(), QPoint(0, 0));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+    QCOMPARE(storedIn(g, 1, "sizescreen"), QString("800"));
+
+    // The game's mode answers 800 x 600: a second press only tells so.
+    o = openOptions(w);
+    click(o->cmdlargescreen);
+    const MessageBoxRequest& told = g.boxes.shown().last();
+    QCOMPARE(told.text, QString("Already 800 X 600 resolution !!\r"));
+    QCOMPARE(told.icon, BoxIcon::Information);
+    QCOMPARE(told.title, QString("Slots_Brackmoor"));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+}
+
+void TestOptions::originalScreenSize() {
+    GameFixture g;
+    storeSlot(g, 1, {{"sizescreen", "800"}});
+    brackmoor& w = g.start();
+    QVERIFY(g.display.isGameMode());
+    brackmooroptions* o = openOptions(w);
+    click(o->cmdorigonal);
+    QVERIFY(!g.display.isGameMode());
+    QCOMPARE(storedIn(g, 1, "sizescreen"), QString("600"));
+    QVERIFY(o->isUnloaded());
+    QVERIFY(w.isEnabled());
+
+    // Asked again on the desktop's own mode, it still moves the window and closes.
+    w.move(50, 40);
+    o = openOptions(w);
+    click(o->cmdorigonal);
+    QVERIFY(!g.display.isGameMode());
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QVERIFY(o->isUnloaded());
+}
+
+QTEST_MAIN(TestOptions)
+#include "test_options.moc"

@@ -693,7 +693,7 @@ void TestJackpot::nothingBreaksIn() {
         QVERIFY(w.pannomoney->isHidden());
         QVERIFY(!isOwnEnabled(w.doublebutton));
         QVERIFY(!w.lock.mayOpenPaylineView());
-        QVERIFY(!w.lock.mayOpenOptions());
+        QVERIFY(!w.lock.mayOpenOptions(w));
     };
     tryEverything(); // flag phase
     QVERIFY(g.runUntil([&] { return w.tmrdecidejackpot->isEnabled(); }, 10));

@@ -299,7 +299,8 @@ void TestOptions::nameEntry() {
     // Each character as a key press of its own; the wide ones as a keyboard layout
     // would send them.
     for (uint c : typed.toUcs4())
-        QTest::sendKeyEvent(QTest::Click, o->player1, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+        QTest::sendKeyEvent(QTest::Click, o->player1, Qt::Key_unknown,
+                            QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1),
                             Qt::NoModifier);
     QCOMPARE(o->player1->text(), typed); // letters reach the box as typed
     QTest::keyClick(o->player1, Qt::Key_Return);

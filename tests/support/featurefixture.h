@@ -18,12 +18,17 @@
 // The fake platform comes first, so it outlives the timers made on its clock.
 struct FakePlatform {
     FakePlatform()
-        : display([] { return QSize(1024, 768); }),
-          platform{clock, settings, sound, random, boxes, display, [this] { ++programEnds; },
-                   [this](const QString& address) {
-                       linksOpened << address;
-                       return linkOpens;
-                   }} {}
+        : display([] { return QSize(1024, 768); }), platform{clock,
+                                                             settings,
+                                                             sound,
+                                                             random,
+                                                             boxes,
+                                                             display,
+                                                             [this] { ++programEnds; },
+                                                             [this](const QString& address) {
+                                                                 linksOpened << address;
+                                                                 return linkOpens;
+                                                             }} {}
 
     VirtualClock clock;
     MemorySettingsStore settings;

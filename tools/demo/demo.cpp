@@ -89,8 +89,15 @@ int main(int argc, char** argv) {
     SoundOutput& sound = withSound ? static_cast<SoundOutput&>(*device) : silent;
     QtMessageBoxes boxes;
     DisplayMode display([] { return QGuiApplication::primaryScreen()->size(); });
-    Platform platform{
-        clock, settings, sound, random, boxes, display, [] { QCoreApplication::exit(0); }};
+    // The demo opens no web page.
+    Platform platform{clock,
+                      settings,
+                      sound,
+                      random,
+                      boxes,
+                      display,
+                      [] { QCoreApplication::exit(0); },
+                      [](const QString&) { return false; }};
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
     window.Form_Load();

@@ -60,6 +60,9 @@ const QString autoplayNotice =
 // ---- autoplay and the clocks ---------------------------------------------------------
 
 void brackmoor::autoplayon_MouseDown() {
+    // Autoplay would spin away an open gamble's stake.
+    if (lock.gamblePanelOpen())
+        return;
     autoplayon->hide();
     checked::add(autoplaytoggle, 1);
     if (autoplaytoggle > 1)
@@ -103,7 +106,8 @@ void brackmoor::autoplayon_MouseUp() {
 }
 
 void brackmoor::tmrautospin_Timer() {
-    if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning()) {
+    if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning() &&
+        !lock.gamblePanelOpen()) {
         idleticks = 0;
         btnstartall->setValue(true);
     }
@@ -260,7 +264,7 @@ void brackmoor::takewin_Click() {
         carriedwin = 0;
     else
         carriedwin = paid;
-    meters.writeCreditMeters(); // 5
+    meters.writeCreditMeters();   // 5
     spinsleft->hide();            // 7
     autoplayon->setEnabled(true); // 8
     coinsin->setEnabled(true);

@@ -54,7 +54,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             sounds.play(Clip::spinsound);                         // 3
             idleticks = scatterframe = animframe = bellticks = 0; // 4
             carriedwin = atrisk = freespinwin = wincounted = 0;
-            if (!(freespinsplayed < freespinsawarded)) {   // 5
+            if (!(freespinsplayed < freespinsawarded)) {                           // 5
                 coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline); // 6
                 const int32_t bet = spinoutcome::totalBet(*this);
                 if (bet > m_mod.bank) { // 7: no credit
@@ -123,6 +123,10 @@ void brackmoor::spinRoutine(bool mouseEntry) {
 
 void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
     if (freespinson == -1)
+        return;
+    // An open gamble holds its stake outside the credit: no spin, no no-credit notice
+    // and no autoplay button until the panel closes.
+    if (lock.gamblePanelOpen())
         return;
     // Inside a running spin a key neither counts nor starts anything.
     if (lock.spinRunning())

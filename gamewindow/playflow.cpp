@@ -264,7 +264,7 @@ void brackmoor::takewin_Click() {
         carriedwin = 0;
     else
         carriedwin = paid;
-    meters.writeCreditMeters();   // 5
+    meters.writeCreditMeters(); // 5
     spinsleft->hide();            // 7
     autoplayon->setEnabled(true); // 8
     coinsin->setEnabled(true);

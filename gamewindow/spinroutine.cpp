@@ -54,7 +54,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             sounds.play(Clip::spinsound);                         // 3
             idleticks = scatterframe = animframe = bellticks = 0; // 4
             carriedwin = atrisk = freespinwin = wincounted = 0;
-            if (!(freespinsplayed < freespinsawarded)) {                           // 5
+            if (!(freespinsplayed < freespinsawarded)) {   // 5
                 coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline); // 6
                 const int32_t bet = spinoutcome::totalBet(*this);
                 if (bet > m_mod.bank) { // 7: no credit

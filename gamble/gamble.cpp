@@ -196,12 +196,16 @@ void Gamble::doublebutton_MouseDown() {
 
     c.doublebutton->hide(); // 1
     // One entry per offer: the button restorer shows the button again in the yield
-    // below, and a second press there would take the stake twice.
+    // below, and a second press there would take the stake twice. The keys are off
+    // from here on too, so the space bar spins nothing in that yield.
     c.doublebutton->setEnabled(false);
+    m_seam.flags.KeyPreview = false;
+    const int32_t gamesBefore = m_seam.mod.games;
     m_seam.yield();
-    // A jackpot started in that yield (by a spin from the keyboard) owns the screen; the
-    // win stays in the credit, ungambled.
-    if (lock.jackpotRunning() || lock.closing())
+    // A spin started in that yield all the same (the start button, a key let through by
+    // the idle clock) has replaced the offer with its own result, and a jackpot or the
+    // close now owns the screen: the win stays in the credit, ungambled.
+    if (lock.jackpotRunning() || lock.closing() || m_seam.mod.games != gamesBefore)
         return;
 
     m_seam.sounds.play(Clip::clicksound);                             // 2

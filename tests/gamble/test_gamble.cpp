@@ -511,180 +511,68 @@ void TestGamble::guardsHoldTheMoney() {
     // After a spin winning 50 (credit 5025, total 50) the gamble is entered: 4975 in the
     // credit, 50 at risk. Each row gives one input at a yield of the gamble, or with the
     // panel open, and checks the money once everything has run out.
+    using When = std::function<bool(Game&)>;
+    using Input = std::function<void(Game&)>;
+    enum Ending { stillOpen, closed, windowClosed };
     struct Row {
         const char* name;
-        std::vector<int> cards;
-        int bet;                         // 0 black, 1 red, -1 none
-        std::function<bool(Game&)> when; // the yield the input waits for
-        std::function<void(Game&)> input;
+        std::vector<int> cards; // drawn for the bet, then for any bet the input starts
+        int bet;                // 0 black, 1 red, -1 none
+        When when;              // the yield the input waits for
+        Input input;
         int32_t bank, atrisk, total;
-        bool open, closes;
-        int32_t games;
+        Ending ending;
+        int32_t games = 1;
+        int16_t autoplay = 0;
     };
-    const auto inEntry = [](Game& g) { return g.w().doublebutton->isHidden() && !g.panelOpen(); };
-    const auto inReveal = [](Game& g) { return g.gamble().piccardholder->revealFrame() != 0; };
-    const auto inLoss = [](Game& g) { return g.gamble().risklab->caption() == lostCaption; };
-    const auto panelShown = [](Game& g) { return g.panelOpen(); };
-    const auto key = [](int16_t code) {
+    const When inEntry = [](Game& g) { return g.w().doublebutton->isHidden() && !g.panelOpen(); };
+    const When inReveal = [](Game& g) { return g.gamble().piccardholder->revealFrame() != 0; };
+    const When inLoss = [](Game& g) { return g.gamble().risklab->caption() == lostCaption; };
+    const When panelShown = [](Game& g) { return g.panelOpen(); };
+    const auto key = [](int16_t code) -> Input {
         return [code](Game& g) {
             int16_t k = code;
             g.w().Form_KeyPress(k);
         };
     };
-    const Row rows[] = {
-        {"GAMBLE again in the entry's yield",
-         {},
-         -1,
-         inEntry,
-         [](Game& g) { g.gamble().doublebutton_MouseDown(); },
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        {"space bar in the entry's yield",
-         {},
-         -1,
-         inEntry,
-         [](Game& g) { QTest::keyClick(&g.w(), Qt::Key_Space); },
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        // The spin decides afresh: its start clears the stake, and the gamble is not entered.
-        {"start button in the entry's yield",
-         {},
-         -1,
-         inEntry,
-         [](Game& g) {
-             for (int d : noWinStops().draws())
-                 g.random.push(d);
-             g.w().btnstartall->setValue(true);
-         },
-         5000,
-         0,
-         50,
-         false,
-         false,
-         2},
-        {"TAKE WIN during a reveal",
-         {1},
-         1,
-         inReveal,
-         [](Game& g) { g.gamble().cancelbet_Click(); },
-         4975,
-         100,
-         50,
-         true,
-         false,
-         1},
-        {"suit bet during a reveal",
-         {1, 1},
-         1,
-         inReveal,
-         [](Game& g) { g.gamble().suitbet_Click(1); },
-         4975,
-         100,
-         50,
-         true,
-         false,
-         1},
-        {"suit bet in a loss's yield",
-         {2, 2},
-         1,
-         inLoss,
-         [](Game& g) { g.gamble().suitbet_Click(2); },
-         4975,
-         0,
-         0,
-         false,
-         false,
-         1},
-        {"TAKE WIN in a loss's yield",
-         {2},
-         1,
-         inLoss,
-         [](Game& g) { g.gamble().cancelbet_Click(); },
-         4975,
-         0,
-         0,
-         false,
-         false,
-         1},
-        {"space with the panel open", {}, -1, panelShown, key(32), 4975, 50, 50, true, false, 1},
-        {"another key with the panel open",
-         {},
-         -1,
-         panelShown,
-         key('x'),
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        {"autoplay button",
-         {},
-         -1,
-         panelShown,
-         [](Game& g) { g.w().autoplayon_MouseDown(); },
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        {"start button",
-         {},
-         -1,
-         panelShown,
-         [](Game& g) { g.w().btnstartall->setValue(true); },
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        {"autoplay clock",
-         {},
-         -1,
-         panelShown,
-         [](Game& g) {
-             g.w().autoplay = 10;
-             g.w().tmrautospin->setEnabled(true);
-         },
-         4975,
-         50,
-         50,
-         true,
-         false,
-         1},
-        {"close during a won reveal",
-         {1},
-         1,
-         inReveal,
-         [](Game& g) { g.w().close(); },
-         5075,
-         0,
-         100,
-         true,
-         true,
-         1},
-        {"close during a lost reveal",
-         {2},
-         1,
-         inReveal,
-         [](Game& g) { g.w().close(); },
-         4975,
-         0,
-         0,
-         false,
-         true,
-         1},
+    const Input gambleAgain = [](Game& g) { g.gamble().doublebutton_MouseDown(); };
+    const Input spaceBar = [](Game& g) { QTest::keyClick(&g.w(), Qt::Key_Space); };
+    const Input startButton = [](Game& g) { g.w().btnstartall->setValue(true); };
+    const Input startLosingSpin = [](Game& g) {
+        for (int d : noWinStops().draws())
+            g.random.push(d);
+        g.w().btnstartall->setValue(true);
     };
+    const Input takeWin = [](Game& g) { g.gamble().cancelbet_Click(); };
+    const auto suit = [](int16_t index) -> Input {
+        return [index](Game& g) { g.gamble().suitbet_Click(index); };
+    };
+    const Input autoplayButton = [](Game& g) { g.w().autoplayon_MouseDown(); };
+    const Input autoplayClock = [](Game& g) {
+        g.w().autoplay = 10;
+        g.w().tmrautospin->setEnabled(true);
+    };
+    const Input closeWindow = [](Game& g) { g.w().close(); };
+
+    // clang-format off
+    const Row rows[] = {
+        {"GAMBLE again in the entry's yield", {}, -1, inEntry, gambleAgain, 4975, 50, 50, stillOpen},
+        {"space bar in the entry's yield", {}, -1, inEntry, spaceBar, 4975, 50, 50, stillOpen},
+        // A spin let in there decides afresh: it clears the stake and the entry gives up.
+        {"start button in the entry's yield", {}, -1, inEntry, startLosingSpin, 5000, 0, 50, closed, 2},
+        {"TAKE WIN during a reveal", {1}, 1, inReveal, takeWin, 4975, 100, 50, stillOpen},
+        {"suit bet during a reveal", {1, 1}, 1, inReveal, suit(1), 4975, 100, 50, stillOpen},
+        {"suit bet in a loss's yield", {2, 2}, 1, inLoss, suit(2), 4975, 0, 0, closed},
+        {"TAKE WIN in a loss's yield", {2}, 1, inLoss, takeWin, 4975, 0, 0, closed},
+        {"space with the panel open", {}, -1, panelShown, key(32), 4975, 50, 50, stillOpen},
+        {"another key with the panel open", {}, -1, panelShown, key('x'), 4975, 50, 50, stillOpen},
+        {"autoplay button", {}, -1, panelShown, autoplayButton, 4975, 50, 50, stillOpen},
+        {"start button", {}, -1, panelShown, startButton, 4975, 50, 50, stillOpen},
+        {"autoplay clock", {}, -1, panelShown, autoplayClock, 4975, 50, 50, stillOpen, 1, 10},
+        {"close during a won reveal", {1}, 1, inReveal, closeWindow, 5075, 0, 100, windowClosed},
+        {"close during a lost reveal", {2}, 1, inReveal, closeWindow, 4975, 0, 0, windowClosed},
+    };
+    // clang-format on
     for (const Row& row : rows) {
         Game g;
         brackmoor& w = g.w();
@@ -709,20 +597,24 @@ void TestGamble::guardsHoldTheMoney() {
         QVERIFY2(given, row.name);
         QVERIFY2(g.mod->games == row.games, row.name);
         QVERIFY2(w.pannomoney->isHidden(), row.name);
-        if (row.closes) {
+        QVERIFY2(w.autoplay == row.autoplay, row.name);
+        QCOMPARE(w.atrisk, row.atrisk);
+        // A bet started inside another never drew a card.
+        QVERIFY2(g.random.remaining() == (row.cards.size() > 1 ? 1u : 0u), row.name);
+        if (row.ending == windowClosed) {
             QVERIFY2(w.hasClosed(), row.name);
             QCOMPARE(g.stored("bank"), QString::number(row.bank));
             QCOMPARE(g.stored("total"), QString::number(row.total));
-        } else {
-            QCOMPARE(g.mod->bank, row.bank);
-            QCOMPARE(g.mod->total, row.total);
-            QCOMPARE(g.panelOpen(), row.open);
-            if (row.open)
-                QVERIFY2(!isOwnEnabled(w.autoplayon), row.name);
+            continue;
         }
-        QCOMPARE(w.atrisk, row.atrisk);
-        // A second bet never drew a card.
-        QVERIFY2(g.random.remaining() == (row.cards.size() > 1 ? 1u : 0u), row.name);
+        QCOMPARE(g.mod->bank, row.bank);
+        QCOMPARE(g.mod->total, row.total);
+        QVERIFY2(g.panelOpen() == (row.ending == stillOpen), row.name);
+        if (row.ending == stillOpen) {
+            QVERIFY2(!isOwnEnabled(w.autoplayon), row.name);
+            // The clocks ran on untouched: nothing reset the idle count for a spin.
+            QVERIFY2(w.idleticks >= 40, row.name);
+        }
     }
 }
 

@@ -21,6 +21,7 @@ const QColor darkBlue(0, 0, 192);   // &H00C00000&
 const QColor darkPurple(64, 0, 64); // &H00400040&
 
 constexpr int revealFramePause = 50;
+constexpr int prepareDelay = 300;
 constexpr int lossPause = 3000;
 // The banners slide from Top 10 to Top 4800 at Left 700. Moved a twip at a time, as
 // the game's loop does, the slide would not be seen at all; sixteen painted steps of
@@ -75,9 +76,10 @@ class Running {
 Gamble::Gamble(Seam& seam) : m_seam(seam) {
     buildPanel();
 
-    // Rendering the faces and reveal frames takes longer than a reveal frame lasts; do it
-    // at the first quiet moment, and again after the display mode changes the scale.
-    m_prepareTimer = m_seam.platform.clock.createTimer(0, [this] {
+    // Rendering the faces and reveal frames takes longer than a whole reveal's pauses; do
+    // it shortly after start-up, once the window stands painted and long before a win
+    // can be gambled, and again after the display mode changes the scale.
+    m_prepareTimer = m_seam.platform.clock.createTimer(prepareDelay, [this] {
         m_prepareTimer->setEnabled(false);
         prepareReveal();
     });

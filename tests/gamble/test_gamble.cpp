@@ -148,6 +148,7 @@ class TestGamble : public QObject {
     void entryRefusedWithoutAnOffer();
     void betsTheCreditCouldNotPayBackAreRefused();
     void realMouseInputOnTheWindow();
+    void revealIsPreparedAheadAtEveryScale();
     void guardsHoldTheMoney();
     void seededRunAlwaysAddsUp();
 };
@@ -505,6 +506,20 @@ void TestGamble::realMouseInputOnTheWindow() {
     QVERIFY(!g.panelOpen());
     QCOMPARE(g.mod->bank, 5075);
     QCOMPARE(g.mod->total, 100);
+}
+
+void TestGamble::revealIsPreparedAheadAtEveryScale() {
+    Game g;
+    CardHolder* card = g.gamble().piccardholder;
+    QVERIFY(!card->isPrepared());
+    g.clock.advance(300);
+    QVERIFY(card->isPrepared());
+    const QSize before = card->size();
+    g.w().canvas->setScale(1.8); // as the full-screen mode scales the layout
+    QVERIFY(card->size() != before);
+    QVERIFY(!card->isPrepared());
+    g.clock.advance(300);
+    QVERIFY(card->isPrepared());
 }
 
 void TestGamble::guardsHoldTheMoney() {

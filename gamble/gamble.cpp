@@ -1,6 +1,7 @@
 #include "gamble/gamble.h"
 
 #include "gamble/cardholder.h"
+#include "gamble/historyicon.h"
 #include "gamecore/linedisplay.h"
 #include "gamecore/seam.h"
 #include "shared/clock.h"
@@ -144,10 +145,11 @@ void Gamble::buildPanel() {
     cancelbet->onClick = [this] { cancelbet_Click(); };
     betblack->onClick = [this] { betblack_Click(); };
 
-    // The strip's buttons never take a click.
+    // The strip's places never take a click.
     for (int p = 1; p <= historyPlaces; ++p) {
-        PictureButton* entry = panelButton(panel, "historypic", historyPlaceLeft(p), historyTop,
-                                           historySize, historySize, nullptr);
+        auto* entry = new HistoryIcon(panel);
+        entry->setObjectName(QStringLiteral("historypic"));
+        entry->Move(historyPlaceLeft(p), historyTop, historySize, historySize);
         entry->setEnabled(false);
         entry->hide();
         historypic[std::size_t(p)] = entry;
@@ -181,8 +183,11 @@ void Gamble::prepareReveal() {
     };
     for (const char* key : panelPictures)
         warm(Picture(QLatin1String(key)));
-    for (int card = 1; card <= cardCount; ++card)
-        warm(m_seam.controls.imagelistcards.ListImages(suitIcon(card)));
+    for (int card = 1; card <= cardCount; ++card) {
+        const Picture icon = m_seam.controls.imagelistcards.ListImages(suitIcon(card));
+        warm(icon);
+        icon.pixmap(historypic[1]->size());
+    }
 }
 
 // ---- entry and collect -----------------------------------------------------------------
@@ -332,7 +337,7 @@ void Gamble::updateHistory(int card) {
             historypic[std::size_t(step.atPlace[std::size_t(p)])]->Move(historyPlaceLeft(p),
                                                                         historyTop);
     }
-    PictureButton* entry = historypic[std::size_t(step.newCard)];
+    HistoryIcon* entry = historypic[std::size_t(step.newCard)];
     entry->setPicture(m_seam.controls.imagelistcards.ListImages(suitIcon(card)));
     entry->show();
 }

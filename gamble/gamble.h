@@ -12,6 +12,7 @@
 struct Seam;
 class CardHolder;
 class GameTimer;
+class HistoryIcon;
 class Image;
 class Label;
 class PictureButton;
@@ -48,7 +49,7 @@ class Gamble {
     PictureButton* betred = nullptr;
     PictureButton* cancelbet = nullptr;
     PictureButton* betblack = nullptr;
-    std::array<PictureButton*, 6> historypic{}; // 1 .. 5
+    std::array<HistoryIcon*, 6> historypic{}; // 1 .. 5
     Label* Lblpasthistory = nullptr;
     Image* gamblewin = nullptr;
     Image* gamblelose = nullptr;

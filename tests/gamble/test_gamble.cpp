@@ -8,6 +8,7 @@
 
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
+#include "gamble/historyicon.h"
 
 #include <QtTest>
 
@@ -71,7 +72,7 @@ QList<int> strip(const Gamble& g, QStringList* icons = nullptr) {
     for (int p = 1; p <= 5; ++p) {
         int found = 0;
         for (int e = 1; e <= 5; ++e) {
-            const PictureButton* b = g.historypic[std::size_t(e)];
+            const HistoryIcon* b = g.historypic[std::size_t(e)];
             if (!b->isHidden() && b->Left() == 360 + 600 * (p - 1) && b->Top() == 3960)
                 found = e;
         }

@@ -127,8 +127,8 @@ QPoint centreOf(QWidget* control, QWidget* window) {
     return control->mapTo(window, control->rect().center());
 }
 
-void click(QWidget* window, QWidget* control) {
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centreOf(control, window));
+void click(QWidget* window, QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(window->windowHandle(), button, {}, centreOf(control, window));
 }
 
 } // namespace
@@ -485,7 +485,7 @@ void TestGamble::realMouseInputOnTheWindow() {
     QCOMPARE(g.mod->bank, 5025);
     QVERIFY(isOwnEnabled(w.doublebutton));
 
-    click(&w, w.doublebutton);
+    click(&w, w.doublebutton, Qt::RightButton); // any button enters
     QVERIFY(g.panelOpen());
     // The entry disabled the button, so its release is not delivered: the button
     // restorer gives back its raised look.

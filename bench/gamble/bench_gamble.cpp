@@ -88,6 +88,7 @@ void revealFrames(benchmark::State& state, bool scaled) {
     if (counter.paints == 0)
         state.SkipWithError("the card holder was not painted");
     state.counters["scale"] = t.window->canvas->scale();
+    state.counters["paints/frame"] = double(counter.paints) / double(state.iterations());
 }
 
 void BM_RevealFrame(benchmark::State& state) {

@@ -61,8 +61,9 @@ const QString autoplayNotice =
 
 void brackmoor::autoplayon_MouseDown() {
     // The jackpot feature gives autoplay back at its end as the trigger found it; a
-    // press queued before its bar went away changes nothing.
-    if (lock.jackpotRunning())
+    // press queued before its bar went away changes nothing. Autoplay would also spin
+    // away an open gamble's stake.
+    if (lock.jackpotRunning() || lock.gamblePanelOpen())
         return;
     autoplayon->hide();
     checked::add(autoplaytoggle, 1);
@@ -103,7 +104,8 @@ void brackmoor::autoplayon_MouseUp() {
 }
 
 void brackmoor::tmrautospin_Timer() {
-    if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning()) {
+    if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning() &&
+        !lock.gamblePanelOpen()) {
         idleticks = 0;
         btnstartall->setValue(true);
     }

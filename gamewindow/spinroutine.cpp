@@ -118,6 +118,10 @@ void brackmoor::spinRoutine(bool mouseEntry) {
 void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
     if (freespinson == -1)
         return;
+    // An open gamble holds its stake outside the credit: no spin, no no-credit notice
+    // and no autoplay button until the panel closes.
+    if (lock.gamblePanelOpen())
+        return;
     // Inside a running spin or jackpot feature a key neither counts nor starts
     // anything (nor calls the no-credit panel over the jackpot board).
     if (lock.spinRunning() || lock.jackpotRunning())

@@ -23,7 +23,10 @@ void brackmoor::wireJackpot() {
     setTick(tmrshowjackpot, [this] { jackpot->tmrshowjackpot_Timer(); });
 }
 
-void brackmoor::wireGamble() {}
+void brackmoor::wireGamble() {
+    doublebutton->onMouseDown = [this](Qt::MouseButton) { gamble->doublebutton_MouseDown(); };
+    doublebutton->onMouseUp = [this](Qt::MouseButton) { gamble->doublebutton_MouseUp(); };
+}
 
 void brackmoor::wireSideWindows() {
     sideWindows->window = WindowServices::over(*this);

@@ -1,0 +1,185 @@
+// The gamble's costs on the real art: one reveal frame composed and painted (the face
+// with a reveal frame laid over it, white see-through), at 1:1 and in the full-screen
+// layout scaled to 1920 x 1080; the entry from the press to the painted panel; and the
+// one-time preparation of the faces and frames that keeps both fast. A reveal frame
+// should stay under 5 ms at 1:1 and under 10 ms at 1.8, so the 15 frames keep their
+// 50 ms pauses; the entry under 100 ms.
+//
+//   bench_gamble        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "assets/artwork.h"
+#include "gamble/cardholder.h"
+#include "gamble/gamble.h"
+#include "shared/clock.h"
+#include "shared/pictures.h"
+#include "tests/support/gamefixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Counts the paints a control gets, to be sure the frames really draw.
+class PaintCounter final : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window with a win of 250 on offer, shown and drawn once, at 1:1 or full screen.
+struct Table {
+    explicit Table(bool scaled) : game(QSize(1920, 1080)) {
+        game.store("bank", "10000");
+        window = &game.start();
+        if (scaled)
+            game.display.setresolution(800, 600);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void offer() {
+        window->spinwin = 250;
+        window->doublebutton->setEnabled(true);
+    }
+    bool ready(benchmark::State& state, bool scaled) {
+        if (!window->isVisible()) {
+            state.SkipWithError("the window is not shown");
+            return false;
+        }
+        if (scaled && window->canvas->scale() != 1.8) {
+            state.SkipWithError("the layout did not scale to 1.8");
+            return false;
+        }
+        return true;
+    }
+    GameFixture game;
+    brackmoor* window = nullptr;
+    RealClock paint; // its pause draws the pending paints
+};
+
+void revealFrames(benchmark::State& state, bool scaled) {
+    Table t(scaled);
+    if (!t.ready(state, scaled))
+        return;
+    Gamble& gamble = *t.window->gamble;
+    gamble.prepareReveal(); // done at the first quiet moment in the game
+    t.offer();
+    gamble.doublebutton_MouseDown();
+    t.paint.pause(0);
+    PaintCounter counter;
+    gamble.piccardholder->installEventFilter(&counter);
+    int frame = 10, card = 1;
+    for (auto _ : state) {
+        gamble.piccardholder->setRevealFrame(card, frame);
+        t.paint.pause(0);
+        if (++frame > 24) {
+            frame = 10;
+            card = card % 4 + 1;
+        }
+    }
+    if (counter.paints == 0)
+        state.SkipWithError("the card holder was not painted");
+    state.counters["scale"] = t.window->canvas->scale();
+    state.counters["paints/frame"] = double(counter.paints) / double(state.iterations());
+}
+
+void BM_RevealFrame(benchmark::State& state) {
+    revealFrames(state, false);
+}
+void BM_RevealFrameScaled(benchmark::State& state) {
+    revealFrames(state, true);
+}
+
+void entries(benchmark::State& state, bool scaled) {
+    Table t(scaled);
+    if (!t.ready(state, scaled))
+        return;
+    Gamble& gamble = *t.window->gamble;
+    gamble.prepareReveal();
+    PaintCounter counter;
+    t.window->pandouble->installEventFilter(&counter);
+    for (auto _ : state) {
+        t.offer();
+        gamble.doublebutton_MouseDown();
+        gamble.doublebutton_MouseUp();
+        t.paint.pause(0);
+        state.PauseTiming();
+        gamble.cancelbet_Click();
+        t.paint.pause(0);
+        state.ResumeTiming();
+    }
+    if (counter.paints == 0)
+        state.SkipWithError("the panel was not painted");
+    state.counters["scale"] = t.window->canvas->scale();
+}
+
+void BM_Entry(benchmark::State& state) {
+    entries(state, false);
+}
+void BM_EntryScaled(benchmark::State& state) {
+    entries(state, true);
+}
+
+// The one-time rendering of the card back, faces and reveal frames, and the warming of
+// the panel's pictures, at a scale not drawn before in this process.
+void preparation(benchmark::State& state, bool scaled) {
+    Table t(scaled);
+    if (!t.ready(state, scaled))
+        return;
+    for (auto _ : state)
+        t.window->gamble->prepareReveal();
+    state.counters["scale"] = t.window->canvas->scale();
+}
+
+void BM_Preparation(benchmark::State& state) {
+    preparation(state, false);
+}
+void BM_PreparationScaled(benchmark::State& state) {
+    preparation(state, true);
+}
+
+} // namespace
+
+// First, and once each: any later run at the same size finds everything rendered.
+BENCHMARK(BM_Preparation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreparationScaled)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RevealFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RevealFrameScaled)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Entry)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EntryScaled)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080.
+    QTemporaryFile screens;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
+        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
+                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    artwork::registerFonts();
+    pictures::install(&artwork::render, &artwork::nativeSize);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

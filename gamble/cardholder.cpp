@@ -1,0 +1,97 @@
+#include "gamble/cardholder.h"
+
+#include "gamble/gamblerules.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// The frames' uncovered part is pure white; drawn at a scale its edge is smoothed, so
+// a near-white fringe counts as uncovered too. Back and flap hold no white.
+constexpr int seeThroughFrom = 248;
+
+QPixmap withWhiteSeeThrough(const QPixmap& frame) {
+    QImage image = frame.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (qRed(p) >= seeThroughFrom && qGreen(p) >= seeThroughFrom &&
+                qBlue(p) >= seeThroughFrom)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+CardHolder::CardHolder(QWidget* parent, const PictureList& cards)
+    : QWidget(parent), Control(this, true), m_cards(cards) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CardHolder::setPicture(const Picture& picture) {
+    if (picture == m_picture && m_frame == 0)
+        return;
+    m_picture = picture;
+    m_frame = 0;
+    update();
+}
+
+void CardHolder::setRevealFrame(int card, int frame) {
+    m_picture = m_cards.ListImages(card);
+    m_frame = frame;
+    update();
+}
+
+void CardHolder::prepare() {
+    if (isPrepared())
+        return;
+    m_pictures.clear();
+    m_overlays.clear();
+    m_preparedSize = size();
+    if (m_preparedSize.isEmpty())
+        return;
+    for (int card = 1; card <= gamble::cardBack; ++card)
+        stretched(m_cards.ListImages(card));
+    for (int frame = gamble::firstRevealFrame; frame <= gamble::lastRevealFrame; ++frame)
+        overlay(frame);
+}
+
+void CardHolder::relayout() {
+    const QSize before = size();
+    Control::relayout();
+    if (size() != before) {
+        m_pictures.clear();
+        m_overlays.clear();
+        m_preparedSize = QSize();
+        if (onResized)
+            onResized();
+    }
+}
+
+const QPixmap& CardHolder::stretched(const Picture& picture) {
+    auto it = m_pictures.find(picture.key());
+    if (it == m_pictures.end())
+        it = m_pictures.insert(picture.key(), picture.pixmap(size()));
+    return *it;
+}
+
+const QPixmap& CardHolder::overlay(int frame) {
+    auto it = m_overlays.find(frame);
+    if (it == m_overlays.end())
+        it =
+            m_overlays.insert(frame, withWhiteSeeThrough(m_cards.ListImages(frame).pixmap(size())));
+    return *it;
+}
+
+void CardHolder::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull() || size().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), stretched(m_picture));
+    if (m_frame != 0)
+        painter.drawPixmap(rect(), overlay(m_frame));
+}

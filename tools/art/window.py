@@ -272,12 +272,14 @@ def banner(w, h, words, size, medallion=None):
 def remaining_banner():
     # The banner's box reaches 10 px past the window's bottom edge, so the picture is only
     # the 70 px that show. The game writes the count of spins left from x 473 of the box
-    # and 10 px above it: the digits come out at its very top, about 2 to 26 px down. So
-    # the ribbon starts lower, and a light tab rises above it there to carry them.
+    # and 10 px above it: the digits come out at its very top edge, down to about 26 px.
+    # So the ribbon starts lower, and a light tab rises above it there to carry them, cut
+    # off square by the box's top edge (a rounded top would draw its dark rim across the
+    # digits).
     w, h, drop = 569, 70, 8
     s = Svg(w, h)
     s.group(f"translate(0 {drop})")
-    ribbon(s, w, h - drop, "FREE SPINS REMAINING", 27, medallion=(492, 28, 28), tab_top=drop)
+    ribbon(s, w, h - drop, "FREE SPINS REMAINING", 27, medallion=(492, 28, 28), tab_top=drop + 14)
     s.end()
     return s
 

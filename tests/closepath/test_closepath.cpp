@@ -134,6 +134,7 @@ class TestClosePath : public QObject {
     void closeSavesTheGameAsItStands_data();
     void closeSavesTheGameAsItStands();
     void closeLetsTheClickBeHeard();
+    void forcedEndSettlesAndSaves();
     void freeSpinRunsWithoutCredit();
     void keysThroughTheWindow();
     void pressedLookLostToTheAutoplayNotice();
@@ -243,6 +244,27 @@ void TestClosePath::closeLetsTheClickBeHeard() {
     QVERIFY(length >= 90 && length <= 110);
     QCOMPARE(g.sound.drains(), QVector<int>({length}));
     QCOMPARE(g.programEnds, 1);
+}
+
+void TestClosePath::forcedEndSettlesAndSaves() {
+    Game g(1000);
+    brackmoor& w = g.w();
+    // A free-spin total not yet taken when the display connection breaks.
+    w.freespinson = -1;
+    w.freespinwin = 250;
+    g.settings.clearWrites();
+    w.saveBeforeForcedEnd();
+    QCOMPARE(g.stored("bank"), QString("1250"));
+    QCOMPARE(w.freespinwin, 0);
+    QVERIFY(w.hasClosed());
+    // Nothing of the window, the sound or the clock: the toolkit is ending the process.
+    QVERIFY(g.sound.requests().isEmpty());
+    QCOMPARE(g.programEnds, 0);
+    // Once only, whatever comes after.
+    const auto writes = g.settings.writes().size();
+    w.saveBeforeForcedEnd();
+    w.Form_QueryUnload();
+    QCOMPARE(g.settings.writes().size(), writes);
 }
 
 // ---- free spins and keys -------------------------------------------------------------

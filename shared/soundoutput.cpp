@@ -84,13 +84,16 @@ class ThreadedSoundOutput::Worker final : public QObject {
     void stop() { m_channel.clear(); }
 
     // What is still to be heard: the clip's frames not yet written and what the
-    // device holds (the tail of the clip, or silence after it).
+    // device holds, which is the clip's tail for a while after its last frame was
+    // written (or silence, when the clip ended longer ago: a short wait all the same).
     qint64 msToHear() const {
-        if (!m_sink || !m_channel.playing())
+        if (!m_sink)
             return 0;
         const qint64 left = m_channel.framesLeft();
         if (left == std::numeric_limits<qint64>::max())
             return left;
+        if (left == 0 && !(m_pump && m_pump->isActive()))
+            return 0; // resting: nothing has sounded for a while
         const qint64 queuedBytes = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
         const qint64 queued = queuedBytes / std::max(1, m_format.bytesPerFrame());
         return (left + queued) * 1000 / outputRate;

@@ -74,7 +74,9 @@ void TestSignals::signalSavesTheSlot() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    // No sound server of the user's: the close's click stays silent.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.filePath(QStringLiteral("runtime")));
+    env.remove(QStringLiteral("PULSE_SERVER"));
     game.setProcessEnvironment(env);
     game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     game.start(QStringLiteral(BRACKMOOR_EXE), QStringList());

@@ -7,11 +7,13 @@
 #include "shared/platform.h"
 #include "shared/random.h"
 #include "shared/settingsstore.h"
+#include "shared/shutdownsignals.h"
 #include "shared/soundoutput.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QSessionManager>
 #include <QUrl>
 
 int main(int argc, char** argv) {
@@ -46,5 +48,21 @@ int main(int argc, char** argv) {
     window.Form_Load();
     if (window.hasClosed())
         return 0;
+
+    // Every way the system ends the game runs the one close procedure, settling and
+    // saving the slot, before the process ends. Taken over only now: a close during
+    // start-up's hint box would save a slot not yet loaded.
+    ShutdownSignals systemEnds([&window](int) { window.close(); });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager&) { window.close(); }, Qt::DirectConnection);
+    // An end of the event loop that no close request came before (the session's own
+    // quit, say).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
+        if (!window.hasClosed())
+            window.Form_QueryUnload();
+    });
+    ForcedExitGuard lastSave([&window] { window.saveBeforeForcedEnd(); });
+
     return app.exec();
 }

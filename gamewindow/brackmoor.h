@@ -44,6 +44,9 @@ class brackmoor : public QWidget,
     // The one close procedure: the title-bar close and EXIT both come here, once.
     void Form_QueryUnload();
     void xit_Click();
+    // When the toolkit ends the process itself (the display connection broke): the
+    // close's settling and save alone, the window being past use.
+    void saveBeforeForcedEnd();
 
     // ---- the spin ----
     void btnspin_MouseDown();
@@ -119,6 +122,8 @@ class brackmoor : public QWidget,
     void wireGamble();
     void wireSideWindows();
     void placeCanvas();
+    void settleAndSave();
+    int clipLengthMs(Clip clip) const;
     void spinRoutine(bool mouseEntry);
     void acceptSpin();
     void jackpotTrigger();

@@ -180,6 +180,10 @@ void brackmoor::endFreeSpins() {
     if (autoplay == 10) {         // 7
         tmrautospin->setEnabled(true);
         takewin->setValue(true);
+        // The take-win has cleared the step; without a fresh one the count of the
+        // banked total would never leave 0.
+        if (carriedwin > 0)
+            countstep = 1;
         Timerwincounter->setEnabled(true);
         return;
     }

@@ -10,9 +10,14 @@
 #include "shared/messagebox.h"
 #include "shared/platform.h"
 #include "shared/settingsstore.h"
+#include "shared/soundoutput.h"
+#include "shared/wave.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+
+#include <cmath>
+#include <optional>
 
 void brackmoor::Form_Load() {
     // 1. The screen as the game sees it, before any change of display mode.
@@ -85,13 +90,7 @@ void brackmoor::Form_QueryUnload() {
     lock.hold(PlayLock::Hold::close, true);
 
     sounds.playAlways(Clip::clicksound);
-
-    // Whatever a feature still holds goes into the credit before the save, so closing
-    // the window never loses money.
-    for (const auto& settle : closeSettlements)
-        settle();
-
-    m_mod.save(Modbrackmoor::SaveOrder::ShutDown);
+    settleAndSave();
     m_mod.resetresolution();
 
     tmrlineflash->setEnabled(false);
@@ -109,8 +108,34 @@ void brackmoor::Form_QueryUnload() {
 
     m_closed = true;
     hide();
+    // The click is heard to its end, however quickly the steps above ran: the
+    // process must not cut it off.
+    m_platform.sound.drain(clipLengthMs(Clip::clicksound));
     if (m_platform.endProgram)
         m_platform.endProgram();
+}
+
+void brackmoor::settleAndSave() {
+    // Whatever a feature still holds goes into the credit before the save, so closing
+    // the window never loses money.
+    for (const auto& settle : closeSettlements)
+        settle();
+    m_mod.save(Modbrackmoor::SaveOrder::ShutDown);
+}
+
+void brackmoor::saveBeforeForcedEnd() {
+    // The display is gone and the toolkit is ending the process: no window, sound or
+    // yield any more, only the settling and the save.
+    if (lock.closing())
+        return;
+    lock.hold(PlayLock::Hold::close, true);
+    settleAndSave();
+    m_closed = true;
+}
+
+int brackmoor::clipLengthMs(Clip clip) const {
+    const std::optional<WaveClip> wave = decodeWave(sounds.buffer(clip));
+    return wave ? int(std::ceil(wave->seconds() * 1000.0)) : 0;
 }
 
 void brackmoor::closeEvent(QCloseEvent* event) {
@@ -126,6 +151,8 @@ void brackmoor::closeEvent(QCloseEvent* event) {
 }
 
 void brackmoor::tmrshowbuttons_Timer() {
+    if (lock.closing())
+        return;
     btnbet->setEnabled(true);
     btnoptions->show();
     autoplayon->show();

@@ -60,6 +60,10 @@ const QString autoplayNotice =
 // ---- autoplay and the clocks ---------------------------------------------------------
 
 void brackmoor::autoplayon_MouseDown() {
+    // Once the close has begun (and after every yield below, where it may begin) no
+    // click, key or tick of the play flow acts: the saved slot is the last word.
+    if (lock.closing())
+        return;
     // The jackpot feature gives autoplay back at its end as the trigger found it; a
     // press queued before its bar went away changes nothing. Autoplay would also spin
     // away an open gamble's stake.
@@ -71,6 +75,8 @@ void brackmoor::autoplayon_MouseDown() {
         autoplaytoggle = 0;
     if (autoplaytoggle == 0) {
         yield();
+        if (lock.closing())
+            return;
         autoplay = 0;
         // Inside a spin the buttons come back with the spin's own end, not in its
         // middle, where the options window could be opened on a half-booked spin.
@@ -91,6 +97,8 @@ void brackmoor::autoplayon_MouseDown() {
         notice.text = autoplayNotice;
         notice.icon = BoxIcon::Information;
         m_platform.boxes.show(notice);
+        if (lock.closing())
+            return;
     }
     autoplaynotice = -1;
     m_mod.markNoticeShown(Modbrackmoor::Notice::autoplay);
@@ -104,6 +112,8 @@ void brackmoor::autoplayon_MouseUp() {
 }
 
 void brackmoor::tmrautospin_Timer() {
+    if (lock.closing())
+        return;
     if (autoplay > 0 && idleticks >= autospindelay && !lock.spinRunning() &&
         !lock.gamblePanelOpen()) {
         idleticks = 0;
@@ -112,6 +122,8 @@ void brackmoor::tmrautospin_Timer() {
 }
 
 void brackmoor::tmrtick_Timer() {
+    if (lock.closing())
+        return;
     if (pandouble->isHidden())
         KeyPreview = true;
     checked::add(idleticks, 1); // stops at 32767
@@ -125,12 +137,14 @@ void brackmoor::tmrtick_Timer() {
 // ---- credit, bet and lines -------------------------------------------------------------
 
 void brackmoor::coinsin_MouseDown() {
-    if (freespinson == -1)
+    if (freespinson == -1 || lock.closing())
         return;
     sounds.play(Clip::clicksound);
     sounds.stop();
     coinsin->hide();
     yield();
+    if (lock.closing())
+        return;
     pause(coinInPause);
     money::payIn(m_mod.bank, coinValue);
     pannomoney->hide();
@@ -193,7 +207,11 @@ void brackmoor::payline_MouseUp() {
 // ---- the win count-up --------------------------------------------------------------------
 
 void brackmoor::Timerwincounter_Timer() {
+    if (lock.closing())
+        return;
     yield();
+    if (lock.closing())
+        return;
     if (freespinson == -1) {
         meters.writeWinMeters(freespinwin);
         Timerwincounter->setEnabled(false);
@@ -201,15 +219,21 @@ void brackmoor::Timerwincounter_Timer() {
         countstep = 0;
         takewin->setEnabled(false);
         yield();
+        if (lock.closing())
+            return;
         Timerrespin->setEnabled(true);
         return;
     }
+    // The win on offer, by the gamble's own rule: after the take-win under autoplay the
+    // feature total just banked, which the take-win without autoplay shows too;
+    // otherwise the last spin's win. A paid spin's start clears the carried total.
+    const int32_t target = carriedwin > 0 ? carriedwin : spinwin;
     if (m_mod.winroll == 0)
-        wincounted = spinwin;
+        wincounted = target;
     checked::add(wincounted, countstep);
     countstep = countStepFor(wincounted);
-    if (wincounted >= spinwin) {
-        meters.writeWinMeters(spinwin);
+    if (wincounted >= target) {
+        meters.writeWinMeters(target);
         meters.writeCreditMeters();
         Timerwincounter->setEnabled(false);
         wincounted = 0;
@@ -221,6 +245,8 @@ void brackmoor::Timerwincounter_Timer() {
 // ---- free spins ----------------------------------------------------------------------------
 
 void brackmoor::tmrfrees_Timer() {
+    if (lock.closing())
+        return;
     checked::add(bannerticks, 1);
     checked::add(bannerblink, 1);
     if (bannerblink >= 4)
@@ -238,18 +264,24 @@ void brackmoor::tmrfrees_Timer() {
 }
 
 void brackmoor::Timerrespin_Timer() {
+    if (lock.closing())
+        return;
     yield();
-    if (lock.spinRunning())
+    if (lock.spinRunning() || lock.closing())
         return;
     if (idleticks >= freeSpinIdleTicks) {
         spinsleft->setCaption(QString::number(int32_t(freespinsawarded) - 1 - freespinsplayed));
         idleticks = 0;
         btnstartall->setValue(true);
+        if (lock.closing())
+            return;
         KeyPreview = false;
     }
 }
 
 void brackmoor::takewin_Click() {
+    if (lock.closing())
+        return;
     sounds.play(Clip::winsound7);                          // 1
     spacepresses = freespinsplayed = freespinsawarded = 0; // 2
     wincounted = 0;

@@ -42,7 +42,9 @@ void brackmoor::spinRoutine(bool mouseEntry) {
     // free-spin tick) would value and book the same draw twice.
     if (!lock.mayStartSpin())
         return;
-    {
+    // The steps run as one block, so every way out of it, the refusal for lack of
+    // credit included, passes the pending close below.
+    const auto steps = [this, mouseEntry] {
         PlayLock::Guard running(lock, PlayLock::Hold::spin);
 
         if (mouseEntry) { // 1
@@ -107,8 +109,10 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             payline->setEnabled(true);
             coinsin->setEnabled(true);
         }
-    }
-    // A close asked for during the spin: the saved credit now holds the spin's win.
+    };
+    steps();
+    // A close asked for during the spin, played or refused: the saved credit now holds
+    // the spin's win.
     if (m_closePending && !lock.closing()) {
         m_closePending = false;
         close();
@@ -116,6 +120,9 @@ void brackmoor::spinRoutine(bool mouseEntry) {
 }
 
 void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
+    // After the close's save no key may change the game.
+    if (lock.closing())
+        return;
     if (freespinson == -1)
         return;
     // An open gamble holds its stake outside the credit: no spin, no no-credit notice
@@ -138,6 +145,8 @@ void brackmoor::Form_KeyPress(int16_t& KeyAscii) {
         return;
     if (KeyAscii == 32) {
         btnstartall->setValue(true);
+        if (lock.closing()) // the spin ended with a close asked for inside it
+            return;
         spacepresses = 0;
     }
     autoplayon->setEnabled(true);

@@ -221,15 +221,25 @@ PictureButton::PictureButton(QWidget* parent) : PictureBox(parent) {}
 
 void PictureButton::setVisible(bool visible) {
     // Stay mapped either way, so the release of a press that hid the button arrives.
-    if (testAttribute(Qt::WA_WState_Hidden))
+    // Shown explicitly, too: Qt shows a child that was never shown or hidden through
+    // this very call when its window appears, and without passing it on the button
+    // would never be mapped and never paint a look of its own.
+    if (testAttribute(Qt::WA_WState_Hidden) || !testAttribute(Qt::WA_WState_ExplicitShowHide))
         QWidget::setVisible(true);
-    // The button restorer shows these buttons five times a second: repaint only on a
-    // change, so an idle game costs next to nothing.
-    if (m_shown == visible)
+    // The button restorer shows these buttons five times a second: repaint only when
+    // the look on screen differs from the state, so an idle game costs next to nothing.
+    // The look is what the last paint drew, not the last change: a repaint lost on the
+    // way (a modal box, a busy spin) is made good by the next call.
+    if (m_shown == visible && m_paintedShown == visible)
         return;
     m_shown = visible;
     setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
     update();
+}
+
+void PictureButton::paintEvent(QPaintEvent* event) {
+    m_paintedShown = m_shown;
+    PictureBox::paintEvent(event);
 }
 
 // ---- image -------------------------------------------------------------------------

@@ -153,12 +153,16 @@ class PictureButton final : public PictureBox {
     void setVisible(bool visible) override;
     bool isHidden() const { return !m_shown; }
     bool isVisible() const { return m_shown && QWidget::isVisible(); }
+    // The look the last paint drew: raised (true) or the flat copy beneath (false).
+    bool paintedShown() const { return m_paintedShown; }
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     bool paintsContent() const override { return m_shown; }
 
   private:
     bool m_shown = true;
+    bool m_paintedShown = true;
 };
 
 // Image: windowless picture at its natural size. A disabled image paints normally (the

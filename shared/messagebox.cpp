@@ -44,6 +44,8 @@ BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
 
 BoxAnswer ScriptedMessageBoxes::show(const MessageBoxRequest& request) {
     m_shown.push_back(request);
+    if (onShow)
+        onShow();
     if (!m_answers.empty()) {
         const BoxAnswer answer = m_answers.front();
         m_answers.pop_front();

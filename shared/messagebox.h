@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <deque>
+#include <functional>
 
 class QWidget;
 
@@ -45,6 +46,8 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     BoxAnswer show(const MessageBoxRequest& request) override;
 
     void push(BoxAnswer answer) { m_answers.push_back(answer); }
+    // Runs while a box is open, as the events a modal box lets through would.
+    std::function<void()> onShow;
     const QVector<MessageBoxRequest>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
 

@@ -10,7 +10,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,14 @@ class Channel {
     }
     void clear() { m_samples.reset(); }
     bool playing() const { return m_samples != nullptr; }
+    // Frames of the clip not yet handed to the device; a looped clip never ends.
+    qint64 framesLeft() const {
+        if (!m_samples)
+            return 0;
+        if (m_looped)
+            return std::numeric_limits<qint64>::max();
+        return qint64(m_samples->size() - std::min(m_position, m_samples->size()));
+    }
 
     // Fills `frames` frames of `channels` samples each: the clip, then silence.
     void fill(int16_t* out, qint64 frames, int channels) {
@@ -72,6 +82,22 @@ class ThreadedSoundOutput::Worker final : public QObject {
     }
 
     void stop() { m_channel.clear(); }
+
+    // What is still to be heard: the clip's frames not yet written and what the
+    // device holds, which is the clip's tail for a while after its last frame was
+    // written (or silence, when the clip ended longer ago: a short wait all the same).
+    qint64 msToHear() const {
+        if (!m_sink)
+            return 0;
+        const qint64 left = m_channel.framesLeft();
+        if (left == std::numeric_limits<qint64>::max())
+            return left;
+        if (left == 0 && !(m_pump && m_pump->isActive()))
+            return 0; // resting: nothing has sounded for a while
+        const qint64 queuedBytes = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+        const qint64 queued = queuedBytes / std::max(1, m_format.bytesPerFrame());
+        return (left + queued) * 1000 / outputRate;
+    }
 
     void shutDown() {
         m_pump.reset();
@@ -188,6 +214,17 @@ void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
     QMetaObject::invokeMethod(
         worker, [worker, clip, wave, looped] { worker->play(clip, wave, looped); },
         Qt::QueuedConnection);
+}
+
+void ThreadedSoundOutput::drain(int maxMs) {
+    Worker* worker = m_thread->worker;
+    qint64 toHear = 0;
+    // Queued behind any play asked for before, so the clip has started when it answers.
+    QMetaObject::invokeMethod(
+        worker, [worker, &toHear] { toHear = worker->msToHear(); }, Qt::BlockingQueuedConnection);
+    const qint64 wait = std::min<qint64>(toHear, maxMs);
+    if (wait > 0)
+        QThread::msleep(static_cast<unsigned long>(wait));
 }
 
 void ThreadedSoundOutput::stop() {

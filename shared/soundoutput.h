@@ -14,6 +14,9 @@ class SoundOutput {
     // `clip` identifies the clip (its resource number), so a decoded copy can be kept.
     virtual void play(int clip, const QByteArray& wave, bool looped) = 0;
     virtual void stop() = 0;
+    // Blocks until the clip playing has been heard to its end, never longer than
+    // `maxMs`; returns at once when nothing plays. For a last sound before the end.
+    virtual void drain(int maxMs) = 0;
 };
 
 // Plays on a thread of its own: the game blocks its own thread for up to three
@@ -27,6 +30,7 @@ class ThreadedSoundOutput final : public SoundOutput {
 
     void play(int clip, const QByteArray& wave, bool looped) override;
     void stop() override;
+    void drain(int maxMs) override;
 
   private:
     class Worker;
@@ -49,6 +53,9 @@ class RecordingSoundOutput final : public SoundOutput {
         m_requests.push_back({clip, looped});
     }
     void stop() override { m_requests.push_back({0, false}); }
+    // Takes no time: the wait is only recorded.
+    void drain(int maxMs) override { m_drains.push_back(maxMs); }
+    const QVector<int>& drains() const { return m_drains; }
 
     const QVector<Request>& requests() const { return m_requests; }
     QVector<int> clips() const {
@@ -57,8 +64,12 @@ class RecordingSoundOutput final : public SoundOutput {
             ids.push_back(r.clip);
         return ids;
     }
-    void clear() { m_requests.clear(); }
+    void clear() {
+        m_requests.clear();
+        m_drains.clear();
+    }
 
   private:
     QVector<Request> m_requests;
+    QVector<int> m_drains;
 };

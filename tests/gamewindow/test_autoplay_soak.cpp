@@ -6,6 +6,34 @@
 
 #include <QtTest>
 
+namespace {
+
+// The seeded draws, counting the jackpot trigger's: the only draw from 16 made inside
+// a spin (the ball's later draws come after it).
+struct CountingDraws final : RandomSource {
+    explicit CountingDraws(RandomSource& inner) : m_inner(inner) {}
+    int draw(int n) override {
+        if (n == 16 && inSpin && inSpin())
+            ++jackpotTriggers;
+        return m_inner.draw(n);
+    }
+    std::function<bool()> inSpin;
+    int jackpotTriggers = 0;
+
+  private:
+    RandomSource& m_inner;
+};
+
+// The grand meter after `spins` qualifying spins from `grand`: its floor first, then
+// its step per spin.
+int32_t grownGrand(int32_t grand, int spins) {
+    for (int i = 0; i < spins; ++i)
+        grand = grand >= 2000000 ? grand + 50 : 2000000;
+    return grand;
+}
+
+} // namespace
+
 class TestAutoplaySoak : public QObject {
     Q_OBJECT
 
@@ -27,7 +55,8 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     QFETCH(quint64, seed);
     QFETCH(int, machinepay);
     QFETCH(int, betPresses);
-    SeededRandom draws(seed);
+    SeededRandom seeded(seed);
+    CountingDraws draws(seeded);
     GameFixture f(QSize(1024, 768), &draws);
     const int32_t start = 10000000;
     f.store("bank", QString::number(start));
@@ -36,6 +65,7 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     f.store("winroll", "1");
     f.store("autoplay", "-1", "brackmoor", "notice");
     brackmoor& w = f.start();
+    draws.inSpin = [&w] { return w.spinRunning(); };
     for (int i = 0; i < betPresses; ++i)
         w.btnbet_MouseDown();
     w.autoplayon_MouseDown();
@@ -48,6 +78,10 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     int32_t lastGames = -1;
     bool inFeature = false;
     bool inJackpot = false;
+    int featuresAtCheck = 0;
+    int32_t grandAtCheck = m.grand;
+    int16_t grandWonAtCheck = m.grandwon;
+    int grandChecks = 0;
     // Five virtual hours is far more than the spins below need.
     for (int step = 0; step < 900000 && m.games < 2000; ++step) {
         f.clock.advance(100);
@@ -67,6 +101,16 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
             ++features;
         }
         if (settled && m.games != lastGames) {
+            // Every paid spin since the last check grew the meter by its step, except
+            // the one that started a free-spin feature. A grand won resets it.
+            if (lastGames >= 0 && m.grandwon == grandWonAtCheck) {
+                const int qualifying = m.games - lastGames - (features - featuresAtCheck);
+                QCOMPARE(m.grand, grownGrand(grandAtCheck, qualifying));
+                ++grandChecks;
+            }
+            featuresAtCheck = features;
+            grandAtCheck = m.grand;
+            grandWonAtCheck = m.grandwon;
             lastGames = m.games;
             ++checks;
             QCOMPARE(int64_t(m.bank), start + m.total - m.wager + prizesPaid);
@@ -77,6 +121,8 @@ void TestAutoplaySoak::creditAlwaysAddsUp() {
     QVERIFY(checks > 1500);
     QVERIFY(features > 0); // the run went through at least one free-spin feature
     QVERIFY(jackpots > 0); // and at least one jackpot feature
+    QVERIFY(draws.jackpotTriggers > 0);
+    QVERIFY(grandChecks > 1500);
     QCOMPARE(w.autoplay, int16_t(10));
 }
 

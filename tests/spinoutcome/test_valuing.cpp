@@ -134,13 +134,15 @@ void TestValuing::wildRunsPayEverySymbol_data() {
     QTest::addColumn<int>("matchcount");
     // Reels 1, 2, 3 at stops 3, 1, 10 show nothing but wilds. On line 1 (the middle
     // row) reel 4 at stop 6 shows a scatter, at stop 9 a wild, at stop 10 a wild and at
-    // stop 1 a blackship; reel 5 at stop 8 a scatter, at 13 a wild, at 10 a treasuremap.
-    // The lone scatter in view pays nothing. matchcount keeps the count of the cannon,
-    // the last symbol tested.
+    // stop 1 a blackship; reel 5 at stop 8 a scatter, at 13 a wild, at 10 a treasuremap,
+    // at 6 a cannon. The lone scatter in view pays nothing. matchcount keeps the count
+    // of the cannon, the last symbol tested: 5 after four wilds and a cannon, although
+    // the nine others paid four of a kind.
     QTest::newRow("wild x3, scatter") << Stops{3, 1, 10, 6, 1} << 465 << 3;
     QTest::newRow("wild x4, scatter") << Stops{3, 1, 10, 9, 8} << 960 << 4;
     QTest::newRow("wild x5") << Stops{3, 1, 10, 10, 13} << 2325 << 5;
     QTest::newRow("wild x3, blackship, treasuremap") << Stops{3, 1, 10, 1, 10} << 515 << 3;
+    QTest::newRow("wild x4, cannon") << Stops{3, 1, 10, 9, 6} << 1000 << 5;
 }
 
 void TestValuing::wildRunsPayEverySymbol() {

@@ -234,7 +234,7 @@ def takewin():
     return s
 
 
-def ribbon(s, w, h, words, size, medallion=None):
+def ribbon(s, w, h, words, size, medallion=None, tab_top=0):
     """A red banner with gold edges and swallow-tail ends, with its words in gold."""
     notch = h * 0.32
     s.add(path(f"M 2 4 L {w - 2} 4 L {w - 2 - notch} {h / 2} L {w - 2} {h - 4} L 2 {h - 4} "
@@ -253,17 +253,34 @@ def ribbon(s, w, h, words, size, medallion=None):
             s.add(circle(round(x, 2), round(y, 2), 4, fill="#ffd84a", stroke="#5a2a00", stroke_width=1))
     if medallion:
         # A light tab hanging from the top edge, so dark red digits written there stand out.
+        # `tab_top` above 0 lets it rise out of the ribbon's top edge.
         mx, bottom, half = medallion
-        s.add(rect(mx - half - 3, 0, 2 * half + 6, bottom + 3, rx=12, fill="#2a0400"))
-        s.add(rect(mx - half - 2, 0, 2 * half + 4, bottom + 2, rx=11, fill=s.linear(
+        t = -tab_top
+        s.add(rect(mx - half - 3, t, 2 * half + 6, bottom + 3 - t, rx=12, fill="#2a0400"))
+        s.add(rect(mx - half - 2, t, 2 * half + 4, bottom + 2 - t, rx=11, fill=s.linear(
             [(0, "#fff2a8"), (1, "#a06a08")]), stroke="#2a0400", stroke_width=1))
-        s.add(rect(mx - half + 2, 0, 2 * half - 4, bottom - 2, rx=8, fill=s.linear(
+        s.add(rect(mx - half + 2, t + 1, 2 * half - 4, bottom - 3 - t, rx=8, fill=s.linear(
             [(0, "#fffdf0"), (1, "#f0dca8")]), stroke="#a06a08", stroke_width=1))
 
 
 def banner(w, h, words, size, medallion=None):
     s = Svg(w, h)
     ribbon(s, w, h, words, size, medallion)
+    return s
+
+
+def remaining_banner():
+    # The banner's box reaches 10 px past the window's bottom edge, so the picture is only
+    # the 70 px that show. The game writes the count of spins left from x 473 of the box
+    # and 10 px above it: the digits come out at its very top edge, down to about 26 px.
+    # So the ribbon starts lower, and a light tab rises above it there to carry them, cut
+    # off square by the box's top edge (a rounded top would draw its dark rim across the
+    # digits).
+    w, h, drop = 569, 70, 8
+    s = Svg(w, h)
+    s.group(f"translate(0 {drop})")
+    ribbon(s, w, h - drop, "FREE SPINS REMAINING", 27, medallion=(492, 28, 28), tab_top=drop + 14)
+    s.end()
     return s
 
 
@@ -284,9 +301,7 @@ PICTURES = {
     "panfreespin": panfreespin,
     "takewin": takewin,
     "ctlfrees": lambda: banner(473, 65, "FREE SPINS AWARDED", 30),
-    # The game writes the count of spins left from x 473 of this banner, from 10 px above it
-    # to 41 px down: a light tab there carries the red digits.
-    "ctrlfreesleft": lambda: banner(569, 80, "FREE SPINS REMAINING", 30, medallion=(496, 44, 34)),
+    "ctrlfreesleft": remaining_banner,
     "freespinscompleted": lambda: banner(577, 73, "FREE SPINS COMPLETED", 33),
     "icon": icon,
 }

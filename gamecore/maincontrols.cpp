@@ -101,8 +101,11 @@ void MainControls::buildControls(QWidget* owner) {
     for (int i = 1; i <= 6; ++i) {
         auto* segment = new LineShape(window);
         segment->setObjectName(QStringLiteral("Lineflash%1").arg(i));
-        // 10 px at 1:1, scaled with the layout; windowless, so beneath the reel windows.
+        // 10 px at 1:1, scaled with the layout; windowless, so beneath the reel windows,
+        // and beneath the markers too, so a stroke ends at its marker's edge and never
+        // covers a line number.
         segment->setBorderWidth(10);
+        segment->stackUnder(lin[std::size_t(layout::markerLeftLines[0])]);
         segment->hide();
         Lineflash[i] = segment;
     }

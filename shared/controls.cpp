@@ -376,7 +376,25 @@ void LineShape::relayout() {
     const int right = std::max(twips::toPixels(m_x1, s), twips::toPixels(m_x2, s)) + margin;
     const int bottom = std::max(twips::toPixels(m_y1, s), twips::toPixels(m_y2, s)) + margin;
     setGeometry(left, top, right - left + 1, bottom - top + 1);
+    // Only the stroke itself is the shape: a long diagonal's box would otherwise make
+    // every show and hide repaint a large part of the window beneath and around it.
+    QPainterPath path(lineStart() - QPointF(left, top));
+    path.lineTo(lineEnd() - QPointF(left, top));
+    QPainterPathStroker stroker;
+    stroker.setWidth(m_width * s + 2); // room for the antialiased edge
+    stroker.setCapStyle(Qt::RoundCap);
+    setMask(QRegion(stroker.createStroke(path).toFillPolygon().toPolygon()));
     update();
+}
+
+QPointF LineShape::lineStart() const {
+    const double s = layoutScale();
+    return {m_x1 * s / twips::perPixel, m_y1 * s / twips::perPixel};
+}
+
+QPointF LineShape::lineEnd() const {
+    const double s = layoutScale();
+    return {m_x2 * s / twips::perPixel, m_y2 * s / twips::perPixel};
 }
 
 void LineShape::paintEvent(QPaintEvent*) {
@@ -386,8 +404,7 @@ void LineShape::paintEvent(QPaintEvent*) {
     QPen pen(m_color, m_width * s, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     const QPointF origin = pos();
-    painter.drawLine(QPointF(m_x1 * s / twips::perPixel, m_y1 * s / twips::perPixel) - origin,
-                     QPointF(m_x2 * s / twips::perPixel, m_y2 * s / twips::perPixel) - origin);
+    painter.drawLine(lineStart() - origin, lineEnd() - origin);
 }
 
 // ---- command buttons ----------------------------------------------------------------

@@ -239,6 +239,10 @@ class LineShape final : public QWidget, public Control {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The ends in device pixels of the layout surface.
+    QPointF lineStart() const;
+    QPointF lineEnd() const;
+
     double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     QColor m_color = Qt::black;
     int m_width = 1;

@@ -47,8 +47,16 @@ void WinDisplay::placeLine(int n, bool shown) {
         }
         const paylines::TwipsLine ends =
             paylines::lineEndsInTwips(line.segments[std::size_t(i - 1)]);
-        shape->setPoints(ends.x1, ends.y1, ends.x2, ends.y2);
-        shape->setBorderColor(colour);
+        // A stroke is moved only while hidden: moved in sight, it would repaint its whole
+        // box twice. The hover calls this at every pointer move, mostly with the line
+        // already in place, and then nothing is repainted.
+        if (shape->X1() != ends.x1 || shape->Y1() != ends.y1 || shape->X2() != ends.x2 ||
+            shape->Y2() != ends.y2) {
+            shape->hide();
+            shape->setPoints(ends.x1, ends.y1, ends.x2, ends.y2);
+        }
+        if (shape->borderColor() != colour)
+            shape->setBorderColor(colour);
         shape->setVisible(shown);
     }
 }

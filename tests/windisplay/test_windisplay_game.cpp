@@ -179,6 +179,11 @@ void TestWinDisplayGame::lineOneSitsBeneathTheReelWindows() {
     shot = w.canvas->grab().toImage();
     QVERIFY(cyan(shot.pixel(100, 255)));
     QVERIFY(cyan(shot.pixel(400, 255)));
+    // The markers lie over the strokes, so a stroke's end never covers a number.
+    const QObjectList stack = w.canvas->children();
+    for (int i = 1; i <= 6; ++i)
+        for (int m = 1; m <= 26; ++m)
+            QVERIFY(stack.indexOf(w.Lineflash[i]) < stack.indexOf(w.lin[m]));
 }
 
 void TestWinDisplayGame::linesButtonLeavesNoStrokeOfTheStandingLine_data() {

@@ -4,8 +4,11 @@
 //   brackmoor_demo freespins  a spin that starts the free spins, then the feature
 //   brackmoor_demo jackpot    three flags, the ball run, and the minor jackpot won
 //   brackmoor_demo jackpotbet the same at 5 coins a line, the ball stopping on BET X 30
-// A second word "sound" plays the game's sounds on the sound device; a word "full"
-// after the mode starts the slot in the full-screen size.
+//   brackmoor_demo lines      a win on two lines, a wild in a shown run
+//   brackmoor_demo scatters   two scatters animating, no line won
+//   brackmoor_demo view       a win, then the pay-line view with the pointer on lin(14)
+// A further word "sound" plays the game's sounds on the sound device; "full" (or
+// "large") starts the slot in the full-screen size.
 // The slot is a fresh one with 5000 credits; nothing is saved.
 #include "../../tests/support/stopsearch.h"
 #include "assets/artwork.h"
@@ -18,12 +21,60 @@
 #include "shared/random.h"
 #include "shared/settingsstore.h"
 #include "shared/soundoutput.h"
+#include "spinoutcome/reelmodel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// The first draw whose records satisfy `wanted`, at 25 lines and one coin.
+Stops findDraw(const std::function<bool(const spinoutcome::OutcomeRecords&)>& wanted) {
+    for (int a = 1; a <= 22; ++a)
+        for (int b = 1; b <= 22; ++b)
+            for (int c = 1; c <= 22; ++c)
+                for (int d = 1; d <= 22; ++d)
+                    for (int e = 1; e <= 22; ++e) {
+                        spinoutcome::OutcomeRecords records;
+                        spinoutcome::resetOutcome(records);
+                        records.logomorph = 2;
+                        const std::array<int, 6> stop{0, a, b, c, d, e};
+                        for (int r = 1; r <= 5; ++r)
+                            spinoutcome::recordReelStop(r, stop[std::size_t(r)], records, 0);
+                        GameState state;
+                        state.linesplayed = 25;
+                        state.coinsperline = 1;
+                        PlayerSlot slot;
+                        slot.reelspeed = 1;
+                        spinoutcome::valueSpin(records, state, slot);
+                        if (records.flagcount < 3 && wanted(records))
+                            return {stop, state.spinwin, records.scattercount, records.flagcount};
+                    }
+    return {};
+}
+
+int linesWon(const spinoutcome::OutcomeRecords& r) {
+    int won = 0;
+    for (int n = 1; n <= 25; ++n)
+        won += r.winline[std::size_t(n)] != 0;
+    return won;
+}
+
+// A wild among the cells of line n's paid run.
+bool wildInRun(const spinoutcome::OutcomeRecords& r, int n) {
+    for (int reel = 1; reel <= r.matchcount[std::size_t(n)]; ++reel) {
+        const int cell = spinoutcome::lineCell(n, reel);
+        if (r.specialcell[std::size_t(cell)] == cell)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -64,6 +115,19 @@ int main(int argc, char** argv) {
                     return s.spinwin > 0 && s.spinwin <= 50 && s.scattercount < 2;
                 },
                 25, 1, i * 7));
+    } else if (mode == QLatin1String("lines")) {
+        script(findDraw([](const spinoutcome::OutcomeRecords& r) {
+            if (linesWon(r) != 2 || r.scattercount >= 2)
+                return false;
+            for (int n = 1; n <= 25; ++n)
+                if (r.winline[std::size_t(n)] != 0 && wildInRun(r, n))
+                    return true;
+            return false;
+        }));
+    } else if (mode == QLatin1String("scatters")) {
+        script(findDraw([](const spinoutcome::OutcomeRecords& r) {
+            return r.scattercount == 2 && linesWon(r) == 0;
+        }));
     } else {
         script(findStops([](const Stops& s) {
             return s.spinwin >= 40 && s.spinwin <= 50 && s.scattercount < 2 && s.flagcount < 3;
@@ -76,12 +140,14 @@ int main(int argc, char** argv) {
     settings.set("brackmoor", "player1", "bank", "5000");
     settings.set("brackmoor", "player1", "winroll", "1");
     settings.set("brackmoor", "player1", "currentplayer", "Demo");
-    const bool withSound = argc > 2 && QByteArray(argv[2]) == "sound";
+    bool withSound = false;
+    for (int i = 2; i < argc; ++i) {
+        withSound = withSound || QByteArray(argv[i]) == "sound";
+        if (QByteArray(argv[i]) == "full" || QByteArray(argv[i]) == "large")
+            settings.set("brackmoor", "player1", "sizescreen", "800");
+    }
     if (withSound)
         settings.set("brackmoor", "player1", "soundonoff", "-1");
-    for (int i = 2; i < argc; ++i)
-        if (QByteArray(argv[i]) == "full")
-            settings.set("brackmoor", "player1", "sizescreen", "800");
     RecordingSoundOutput silent;
     std::unique_ptr<ThreadedSoundOutput> device;
     if (withSound)
@@ -113,5 +179,14 @@ int main(int argc, char** argv) {
         window.btnspin_MouseDown();
         window.btnspin_MouseUp();
     });
+    if (mode == QLatin1String("view")) {
+        QTimer::singleShot(6000, &window, [&] {
+            window.menupic->show();
+            window.viewpaylines->setValue(true);
+            // The pointer onto lin(14): the platform's own move raises the hover.
+            const QWidget* marker = window.lin[14];
+            QCursor::setPos(marker->mapToGlobal(marker->rect().center()));
+        });
+    }
     return app.exec();
 }

@@ -24,15 +24,6 @@ const Stops& twoScatterStops() {
     return s;
 }
 
-// The records a draw leaves when the logo counts as a flag (logomorph 1).
-spinoutcome::OutcomeRecords recordsWithLogo(const Stops& s) {
-    spinoutcome::OutcomeRecords r;
-    spinoutcome::resetOutcome(r);
-    r.logomorph = 1;
-    for (int reel = 1; reel <= 5; ++reel)
-        spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
-    return r;
-}
 // The logo in view on reel 3 and no jackpot, whether or not the logo counts.
 const Stops& logoStops() {
     static const Stops s = findStops([](const Stops& x) {

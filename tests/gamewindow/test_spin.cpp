@@ -586,14 +586,8 @@ void TestSpin::jackpotTriggerHandsOverToTheFeature() {
     Game g;
     brackmoor& w = g.w();
     // Flags on reels 1 and 2 and the logo counting on reel 3.
-    const Stops flags = findStops([](const Stops& s) {
-        spinoutcome::OutcomeRecords r;
-        spinoutcome::resetOutcome(r);
-        r.logomorph = 1;
-        for (int reel = 1; reel <= 5; ++reel)
-            spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
-        return r.flagcount == 3 && s.scattercount < 3;
-    });
+    const Stops flags = findStops(
+        [](const Stops& s) { return recordsWithLogo(s).flagcount == 3 && s.scattercount < 3; });
     const std::vector<int> draws = flags.draws(1, 1);
     for (int d : draws)
         g.random.push(d);

@@ -85,19 +85,16 @@ void BM_HoverScaled(benchmark::State& state) {
 } // namespace
 
 // Lines 4, 5, 24 and 25 are the long diagonals; 19 the six-segment zigzag.
+void dearestLines(benchmark::internal::Benchmark* b) {
+    b->DenseRange(4, 5)->Arg(19)->Arg(24)->Arg(25);
+}
 BENCHMARK(BM_LineTick)
-    ->DenseRange(4, 5)
-    ->Arg(19)
-    ->Arg(24)
-    ->Arg(25)
+    ->Apply(dearestLines)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LineTickScaled)
-    ->DenseRange(4, 5)
-    ->Arg(19)
-    ->Arg(24)
-    ->Arg(25)
+    ->Apply(dearestLines)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

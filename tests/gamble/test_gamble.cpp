@@ -85,8 +85,7 @@ struct Game : PlayFixture {
     Gamble& gamble() { return *window->gamble; }
     // A spin winning 50 credits: the credit reads 5025 and the gamble is offered.
     void winFifty() {
-        for (int d : fiftyStops().draws())
-            random.push(d);
+        script(*this, fiftyStops());
         window->btnspin_MouseDown();
         window->btnspin_MouseUp();
     }

@@ -6,60 +6,26 @@
 // 50 ms pauses; the entry under 100 ms.
 //
 //   bench_gamble        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "assets/artwork.h"
+#include "bench/support/gamebench.h"
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
 #include "shared/clock.h"
-#include "shared/pictures.h"
-#include "tests/support/gamefixture.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTemporaryFile>
-
-#include <benchmark/benchmark.h>
 
 namespace {
-
-// Counts the paints a control gets, to be sure the frames really draw.
-class PaintCounter final : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A window with a win of 250 on offer, shown and drawn once, at 1:1 or full screen.
 struct Table {
     explicit Table(bool scaled) : game(QSize(1920, 1080)) {
         game.store("bank", "10000");
-        window = &game.start();
-        if (scaled)
-            game.display.setresolution(800, 600);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        window = &showWindow(game, scaled);
     }
     void offer() {
         window->spinwin = 250;
         window->doublebutton->setEnabled(true);
     }
-    bool ready(benchmark::State& state, bool scaled) {
-        if (!window->isVisible()) {
-            state.SkipWithError("the window is not shown");
-            return false;
-        }
-        if (scaled && window->canvas->scale() != 1.8) {
-            state.SkipWithError("the layout did not scale to 1.8");
-            return false;
-        }
-        return true;
-    }
+    bool ready(benchmark::State& state, bool scaled) { return windowReady(state, *window, scaled); }
     GameFixture game;
     brackmoor* window = nullptr;
     RealClock paint; // its pause draws the pending paints
@@ -166,20 +132,5 @@ BENCHMARK(BM_EntryScaled)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080.
-    QTemporaryFile screens;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
-        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    artwork::registerFonts();
-    pictures::install(&artwork::render, &artwork::nativeSize);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGameBenchmarks(argc, argv);
 }

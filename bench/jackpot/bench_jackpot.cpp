@@ -4,41 +4,17 @@
 // in the full-screen layout scaled to 1920 x 1080 under 4 ms.
 //
 //   bench_jackpot        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "assets/artwork.h"
+#include "bench/support/gamebench.h"
 #include "jackpot/jackpotfeature.h"
 #include "shared/clock.h"
-#include "shared/pictures.h"
-#include "tests/support/gamefixture.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QTemporaryFile>
-
-#include <benchmark/benchmark.h>
 
 namespace {
-
-class PaintCounter final : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 enum class Phase { run, show };
 
 void runTicks(benchmark::State& state, Phase phase, bool scaled) {
     GameFixture game(QSize(1920, 1080));
-    brackmoor& window = game.start();
-    if (scaled) // the player's full-screen choice on a 1920 x 1080 desktop
-        game.display.setresolution(800, 600);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    brackmoor& window = showWindow(game, scaled);
 
     // The feature as the flag phase hands it over; the game's timers stay on the
     // virtual clock, so only the ticks called below run.
@@ -115,21 +91,5 @@ BENCHMARK(BM_ShowTickScaled)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080
-    // (the plain offscreen screen is 800 x 800).
-    QTemporaryFile screens;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
-        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    artwork::registerFonts();
-    pictures::install(&artwork::render, &artwork::nativeSize);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGameBenchmarks(argc, argv);
 }

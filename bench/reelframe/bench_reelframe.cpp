@@ -4,34 +4,13 @@
 // between frames are only 2 to 15 ms. Also the cost of working out a spin's frames.
 //
 //   bench_reelframe        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "assets/artwork.h"
+#include "bench/support/gamebench.h"
 #include "gamewindow/reelframes.h"
 #include "shared/clock.h"
-#include "shared/pictures.h"
-#include "tests/support/gamefixture.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QTemporaryFile>
-
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
 namespace {
-
-// Counts the paints a reel window gets, to be sure the frames really draw.
-class PaintCounter final : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Every frame of the first phase, where all five strips move: the dearest frames.
 std::vector<reelframes::Frame> firstPhaseFrames() {
@@ -47,12 +26,7 @@ std::vector<reelframes::Frame> firstPhaseFrames() {
 
 void runFrames(benchmark::State& state, bool scaled) {
     GameFixture game(QSize(1920, 1080));
-    brackmoor& window = game.start();
-    if (scaled) // the player's full-screen choice on a 1920 x 1080 desktop
-        game.display.setresolution(800, 600);
-    // Let the window be exposed and drawn once, as the event loop would before any spin.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    brackmoor& window = showWindow(game, scaled);
     if (!window.isVisible() || !window.Picture1->isVisible()) {
         state.SkipWithError("the window is not shown");
         return;
@@ -134,21 +108,5 @@ BENCHMARK(BM_FramePlan)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRun)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080
-    // (the plain offscreen screen is 800 x 800).
-    QTemporaryFile screens;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
-        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    artwork::registerFonts();
-    pictures::install(&artwork::render, &artwork::nativeSize);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGameBenchmarks(argc, argv);
 }

@@ -5,48 +5,15 @@
 // 100 ms anyway, but its paint must not add to that noticeably.
 //
 //   bench_windisplay        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "assets/artwork.h"
+#include "bench/support/gamebench.h"
 #include "shared/clock.h"
-#include "shared/pictures.h"
-#include "tests/support/gamefixture.h"
 #include "windisplay/windisplay.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QTemporaryFile>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-class PaintCounter final : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A shown window at 1:1, or full screen on a 1920 x 1080 desktop.
 bool prepare(benchmark::State& state, GameFixture& game, bool scaled) {
-    brackmoor& window = game.start();
-    if (scaled)
-        game.display.setresolution(800, 600);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    if (!window.isVisible()) {
-        state.SkipWithError("the window is not shown");
-        return false;
-    }
-    if (scaled && window.canvas->scale() != 1.8) {
-        state.SkipWithError("the layout did not scale to 1.8");
-        return false;
-    }
-    return true;
+    return windowReady(state, showWindow(game, scaled), scaled);
 }
 
 // Line n's ticks, each painted: drawn at phase 1 with a run of five, then taken down at
@@ -118,19 +85,16 @@ void BM_HoverScaled(benchmark::State& state) {
 } // namespace
 
 // Lines 4, 5, 24 and 25 are the long diagonals; 19 the six-segment zigzag.
+void dearestLines(benchmark::internal::Benchmark* b) {
+    b->DenseRange(4, 5)->Arg(19)->Arg(24)->Arg(25);
+}
 BENCHMARK(BM_LineTick)
-    ->DenseRange(4, 5)
-    ->Arg(19)
-    ->Arg(24)
-    ->Arg(25)
+    ->Apply(dearestLines)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LineTickScaled)
-    ->DenseRange(4, 5)
-    ->Arg(19)
-    ->Arg(24)
-    ->Arg(25)
+    ->Apply(dearestLines)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -141,20 +105,5 @@ BENCHMARK(BM_HoverScaled)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    // A 1920 x 1080 offscreen screen, so the full-screen mode really fills 1920 x 1080.
-    QTemporaryFile screens;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform == "offscreen") && screens.open()) {
-        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    artwork::registerFonts();
-    pictures::install(&artwork::render, &artwork::nativeSize);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGameBenchmarks(argc, argv);
 }

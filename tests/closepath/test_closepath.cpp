@@ -2,8 +2,7 @@
 // asked for inside a yield, or with input still pending when the close yields, saves
 // the game as it stands and nothing runs after the save; each step of the hand-over
 // that a later feature leans on, pinned by a row that fails when the step is dropped.
-#include "../support/gamefixture.h"
-#include "../support/stopsearch.h"
+#include "../support/playhelpers.h"
 
 #include "shared/credit.h"
 #include "shared/wave.h"
@@ -14,18 +13,6 @@
 
 namespace {
 
-bool plain(const Stops& s) {
-    return s.scattercount < 2 && s.flagcount < 3;
-}
-const Stops& noWinStops() {
-    static const Stops s = findStops([](const Stops& x) { return x.spinwin == 0 && plain(x); });
-    return s;
-}
-const Stops& fiftyStops() {
-    static const Stops s = findStops(
-        [](const Stops& x) { return x.spinwin == 50 && x.scattercount == 0 && x.flagcount < 3; });
-    return s;
-}
 const Stops& triggerStops() {
     static const Stops s =
         findStops([](const Stops& x) { return x.scattercount == 3 && x.flagcount < 3; });
@@ -37,15 +24,6 @@ const Stops& twoScatterStops() {
     return s;
 }
 
-// The records a draw leaves when the logo counts as a flag (logomorph 1).
-spinoutcome::OutcomeRecords recordsWithLogo(const Stops& s) {
-    spinoutcome::OutcomeRecords r;
-    spinoutcome::resetOutcome(r);
-    r.logomorph = 1;
-    for (int reel = 1; reel <= 5; ++reel)
-        spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
-    return r;
-}
 // The logo in view on reel 3 and no jackpot, whether or not the logo counts.
 const Stops& logoStops() {
     static const Stops s = findStops([](const Stops& x) {
@@ -61,36 +39,10 @@ const Stops& jackpotStops() {
     return s;
 }
 
-void script(GameFixture& f, const Stops& stops, int acceptance = 1, int logomorph = 2) {
-    for (int d : stops.draws(acceptance, logomorph))
-        f.random.push(d);
-}
-
-// Runs `action` at the first yield at which `ready` holds, as input the player gives
-// while the game is busy.
-void postWhen(VirtualClock& clock, std::function<bool()> ready, std::function<void()> action) {
-    clock.post([&clock, ready, action] {
-        if (ready())
-            action();
-        else
-            postWhen(clock, ready, action);
-    });
-}
-
-struct Game : GameFixture {
+struct Game : PlayFixture {
     explicit Game(int32_t bank = 5000, bool soundOn = false, int winroll = 1) {
-        store("bank", QString::number(bank));
-        store("soundonoff", soundOn ? "-1" : "0");
-        store("winroll", QString::number(winroll));
-        store("autoplay", "-1", "brackmoor", "notice"); // notice seen in an earlier run
-        start();
-        sound.clear();
-    }
-    brackmoor& w() { return *window; }
-    bool runUntil(const std::function<bool()>& done, int maxSeconds = 120) {
-        for (int i = 0; i < maxSeconds * 10 && !done(); ++i)
-            clock.advance(100);
-        return done();
+        storeSlot(bank, soundOn, winroll);
+        startQuietly();
     }
 
     // What a close must keep: the slot's money and statistics, and the game state

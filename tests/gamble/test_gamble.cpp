@@ -3,8 +3,7 @@
 // key, timer and close from losing or making a credit. First on the seam alone, then on
 // the whole window with real mouse input and a long run of real draws.
 #include "../support/featurefixture.h"
-#include "../support/gamefixture.h"
-#include "../support/stopsearch.h"
+#include "../support/playhelpers.h"
 
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
@@ -18,17 +17,6 @@ namespace {
 
 const QString lostCaption = QStringLiteral("    No Win  ");
 const QString noWinMeter = QStringLiteral("         No Win");
-
-// Input the player gives while the game is busy: `action` runs at the first yield at
-// which `ready` holds.
-void postWhen(VirtualClock& clock, std::function<bool()> ready, std::function<void()> action) {
-    clock.post([&clock, ready, action] {
-        if (ready())
-            action();
-        else
-            postWhen(clock, ready, action);
-    });
-}
 
 // Runs `look` at every yield from now on, for as long as it returns true.
 void everyYield(VirtualClock& clock, std::function<bool()> look) {
@@ -89,34 +77,15 @@ QString icon(int card) {
 
 // ---- the whole window -----------------------------------------------------------------
 
-const Stops& noWinStops() {
-    static const Stops s = findStops(
-        [](const Stops& x) { return x.spinwin == 0 && x.scattercount < 2 && x.flagcount < 3; });
-    return s;
-}
-
-const Stops& fiftyStops() {
-    static const Stops s = findStops(
-        [](const Stops& x) { return x.spinwin == 50 && x.scattercount == 0 && x.flagcount < 3; });
-    return s;
-}
-
-struct Game : GameFixture {
-    explicit Game(RandomSource* draws = nullptr, int32_t bank = 5000)
-        : GameFixture(QSize(1024, 768), draws) {
-        store("bank", QString::number(bank));
-        store("soundonoff", "-1");
-        store("winroll", "1");
-        store("autoplay", "-1", "brackmoor", "notice");
-        start();
-        sound.clear();
+struct Game : PlayFixture {
+    explicit Game(RandomSource* draws = nullptr, int32_t bank = 5000) : PlayFixture(draws) {
+        storeSlot(bank, true, 1);
+        startQuietly();
     }
-    brackmoor& w() { return *window; }
     Gamble& gamble() { return *window->gamble; }
     // A spin winning 50 credits: the credit reads 5025 and the gamble is offered.
     void winFifty() {
-        for (int d : fiftyStops().draws())
-            random.push(d);
+        script(*this, fiftyStops());
         window->btnspin_MouseDown();
         window->btnspin_MouseUp();
     }

@@ -1,8 +1,7 @@
 // One spin end to end, through the window's own procedures on the virtual clock: the
 // spin routine, the reel draw and evaluation, the count-up, autoplay, the free-spin
 // feature, and the guards that keep a spin from being entered twice.
-#include "../support/gamefixture.h"
-#include "../support/stopsearch.h"
+#include "../support/playhelpers.h"
 
 #include "jackpot/jackpotfeature.h"
 #include "shared/credit.h"
@@ -14,19 +13,6 @@ namespace {
 const QString goodLuck = QStringLiteral("               Good Luck");
 const QString noWin = QStringLiteral("         No Win");
 
-bool plain(const Stops& s) {
-    return s.scattercount < 2 && s.flagcount < 3;
-}
-
-const Stops& noWinStops() {
-    static const Stops s = findStops([](const Stops& x) { return x.spinwin == 0 && plain(x); });
-    return s;
-}
-const Stops& fiftyStops() {
-    static const Stops s = findStops(
-        [](const Stops& x) { return x.spinwin == 50 && x.scattercount == 0 && x.flagcount < 3; });
-    return s;
-}
 const Stops& bigWinStops() {
     static const Stops s = findStops([](const Stops& x) { return x.spinwin > 50 && plain(x); });
     return s;
@@ -42,32 +28,11 @@ const Stops& triggerStops(int skip = 0) {
     return skip == 0 ? first : second;
 }
 
-// Runs `action` at the first yield at which `ready` holds, as input the player gives
-// while the game is busy.
-void postWhen(VirtualClock& clock, std::function<bool()> ready, std::function<void()> action) {
-    clock.post([&clock, ready, action] {
-        if (ready())
-            action();
-        else
-            postWhen(clock, ready, action);
-    });
-}
-
-void script(GameFixture& f, const Stops& stops, int acceptance = 1) {
-    for (int d : stops.draws(acceptance))
-        f.random.push(d);
-}
-
-struct Game : GameFixture {
+struct Game : PlayFixture {
     explicit Game(int32_t bank = 5000, bool soundOn = true, int winroll = 1) {
-        store("bank", QString::number(bank));
-        store("soundonoff", soundOn ? "-1" : "0");
-        store("winroll", QString::number(winroll));
-        store("autoplay", "-1", "brackmoor", "notice"); // notice seen in an earlier run
-        start();
-        sound.clear();
+        storeSlot(bank, soundOn, winroll);
+        startQuietly();
     }
-    brackmoor& w() { return *window; }
     int32_t bank() const { return mod->bank; }
     // The win meter after each count-up tick. The ticks come late while winning lines
     // blink (each line tick pauses the game), so they are read at the tick itself.
@@ -83,14 +48,9 @@ struct Game : GameFixture {
         w.setTick(w.Timerwincounter, [&w] { w.Timerwincounter_Timer(); });
         return shown;
     }
-    // Lets the game run until `done` holds, in steps of 100 ms.
+    // A whole free-spin feature may take longer than the usual wait.
     bool runUntil(const std::function<bool()>& done, int maxSeconds = 600) {
-        for (int i = 0; i < maxSeconds * 10; ++i) {
-            if (done())
-                return true;
-            clock.advance(100);
-        }
-        return done();
+        return PlayFixture::runUntil(done, maxSeconds);
     }
 };
 
@@ -626,14 +586,8 @@ void TestSpin::jackpotTriggerHandsOverToTheFeature() {
     Game g;
     brackmoor& w = g.w();
     // Flags on reels 1 and 2 and the logo counting on reel 3.
-    const Stops flags = findStops([](const Stops& s) {
-        spinoutcome::OutcomeRecords r;
-        spinoutcome::resetOutcome(r);
-        r.logomorph = 1;
-        for (int reel = 1; reel <= 5; ++reel)
-            spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
-        return r.flagcount == 3 && s.scattercount < 3;
-    });
+    const Stops flags = findStops(
+        [](const Stops& s) { return recordsWithLogo(s).flagcount == 3 && s.scattercount < 3; });
     const std::vector<int> draws = flags.draws(1, 1);
     for (int d : draws)
         g.random.push(d);

@@ -2,8 +2,7 @@
 // The ball and the prizes are driven on the seam alone; the flag phase, the give-back,
 // the close and the guards on the whole window, from a real trigger spin.
 #include "../support/featurefixture.h"
-#include "../support/gamefixture.h"
-#include "../support/stopsearch.h"
+#include "../support/playhelpers.h"
 
 #include "assets/artwork.h"
 #include "jackpot/jackpotfeature.h"
@@ -146,25 +145,14 @@ const FlagDraw& twoScatterTrigger(int16_t coins = 1) {
         findFlagDraw([](const FlagDraw& x) { return x.scattercount == 2; }, 5);
     return coins == 5 ? five : one;
 }
-const Stops& quietSpin() {
-    static const Stops s = findStops(
-        [](const Stops& x) { return x.spinwin == 0 && x.scattercount < 2 && x.flagcount < 3; });
-    return s;
-}
-
-struct Game : GameFixture {
+struct Game : PlayFixture {
     explicit Game(int32_t bank = 100000, bool soundOn = true) {
-        store("bank", QString::number(bank));
-        store("soundonoff", soundOn ? "-1" : "0");
-        store("winroll", "1");
-        store("autoplay", "-1", "brackmoor", "notice");
+        storeSlot(bank, soundOn, 1);
         store("grand", "2000000", "allslot");
         store("major", "200000", "allslot");
         store("minor", "2000", "allslot");
-        start();
-        sound.clear();
+        startQuietly();
     }
-    brackmoor& w() { return *window; }
 
     // Scripts a trigger spin, the ball's start field and the drawn target.
     void script(const FlagDraw& trigger, int start, int target) {
@@ -178,24 +166,9 @@ struct Game : GameFixture {
             window->btnbet_MouseDown();
         QCOMPARE(window->coinsperline, int16_t(5));
     }
-    bool runUntil(const std::function<bool()>& done, int maxSeconds = 120) {
-        for (int i = 0; i < maxSeconds * 10 && !done(); ++i)
-            clock.advance(100);
-        return done();
-    }
     bool inShow() { return window->tmrshowjackpot->isEnabled(); }
     bool featureRunning() { return window->lock.jackpotRunning(); }
 };
-
-// Runs `action` at the first yield or idle moment at which `ready` holds.
-void postWhen(VirtualClock& clock, std::function<bool()> ready, std::function<void()> action) {
-    clock.post([&clock, ready, action] {
-        if (ready())
-            action();
-        else
-            postWhen(clock, ready, action);
-    });
-}
 
 } // namespace
 
@@ -549,7 +522,7 @@ void TestJackpot::showAndGiveBack() {
     const FlagDraw& draw = twoScatterTrigger(5);
     QVERIFY(draw.stop[1] > 0);
     g.script(draw, 12, 8); // BET X 30
-    for (int d : quietSpin().draws())
+    for (int d : noWinStops().draws())
         g.random.push(d);
     qint64 stopAt = -1;
     w.setTick(w.tmrdecidejackpot, [&] {

@@ -4,44 +4,12 @@
 // A test makes its feature over `seam`, gives it the timer ticks it owns and drives it.
 #pragma once
 
+#include "fakeplatform.h"
 #include "gamecore/seam.h"
-#include "shared/displaymode.h"
-#include "shared/messagebox.h"
-#include "shared/random.h"
-#include "shared/settingsstore.h"
-#include "shared/soundoutput.h"
 
-#include <QSize>
-#include <QStringList>
 #include <QWidget>
 
 // The fake platform comes first, so it outlives the timers made on its clock.
-struct FakePlatform {
-    FakePlatform()
-        : display([] { return QSize(1024, 768); }), platform{clock,
-                                                             settings,
-                                                             sound,
-                                                             random,
-                                                             boxes,
-                                                             display,
-                                                             [this] { ++programEnds; },
-                                                             [this](const QString& address) {
-                                                                 linksOpened << address;
-                                                                 return linkOpens;
-                                                             }} {}
-
-    VirtualClock clock;
-    MemorySettingsStore settings;
-    RecordingSoundOutput sound;
-    ScriptedRandom random;
-    ScriptedMessageBoxes boxes;
-    DisplayMode display;
-    Platform platform;
-    int programEnds = 0;
-    QStringList linksOpened; // every address handed to the browser
-    bool linkOpens = true;   // what the browser answers
-};
-
 struct FeatureFixture : FakePlatform,
                         GameState,
                         spinoutcome::OutcomeRecords,

@@ -3,36 +3,17 @@
 // desktop of a chosen size. Tests drive it through the game's procedures.
 #pragma once
 
+#include "fakeplatform.h"
 #include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
-#include "shared/clock.h"
-#include "shared/displaymode.h"
-#include "shared/messagebox.h"
-#include "shared/platform.h"
-#include "shared/random.h"
-#include "shared/settingsstore.h"
-#include "shared/soundoutput.h"
-
-#include <QSize>
-#include <QStringList>
 
 #include <memory>
 
-struct GameFixture {
+// The fake platform comes first, so it outlives the window made on it.
+struct GameFixture : FakePlatform {
     // `draws` replaces the scripted draws, for a run of many unscripted spins.
     explicit GameFixture(QSize desktop = QSize(1024, 768), RandomSource* draws = nullptr)
-        : desktopSize(desktop),
-          display([this] { return desktopSize; }), platform{clock,
-                                                            settings,
-                                                            sound,
-                                                            draws ? *draws : random,
-                                                            boxes,
-                                                            display,
-                                                            [this] { ++programEnds; },
-                                                            [this](const QString& address) {
-                                                                linksOpened << address;
-                                                                return linkOpens;
-                                                            }} {
+        : FakePlatform(desktop, draws) {
         // A run after the first: no full-screen hint unless a test asks for one.
         settings.set(QStringLiteral("brackmoor"), QStringLiteral("notice"),
                      QStringLiteral("firststart"), QStringLiteral("-1"));
@@ -62,17 +43,6 @@ struct GameFixture {
         return settings.read(QLatin1String(app), QLatin1String(section), QLatin1String(key));
     }
 
-    QSize desktopSize;
-    VirtualClock clock;
-    MemorySettingsStore settings;
-    RecordingSoundOutput sound;
-    ScriptedRandom random;
-    ScriptedMessageBoxes boxes;
-    DisplayMode display;
-    Platform platform;
-    int programEnds = 0;
-    QStringList linksOpened; // every address handed to the browser
-    bool linkOpens = true;   // what the browser answers
     std::unique_ptr<Modbrackmoor> mod;
     std::unique_ptr<brackmoor> window;
 };

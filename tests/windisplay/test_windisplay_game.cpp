@@ -9,32 +9,6 @@
 
 namespace {
 
-// The first draw (in a fixed order) whose records satisfy `wanted`, valued at 25 lines
-// and one coin, the logo not counting.
-Stops findDraw(const std::function<bool(const spinoutcome::OutcomeRecords&)>& wanted) {
-    for (int a = 1; a <= 22; ++a)
-        for (int b = 1; b <= 22; ++b)
-            for (int c = 1; c <= 22; ++c)
-                for (int d = 1; d <= 22; ++d)
-                    for (int e = 1; e <= 22; ++e) {
-                        spinoutcome::OutcomeRecords records;
-                        spinoutcome::resetOutcome(records);
-                        records.logomorph = 2;
-                        const std::array<int, 6> stop{0, a, b, c, d, e};
-                        for (int r = 1; r <= 5; ++r)
-                            spinoutcome::recordReelStop(r, stop[std::size_t(r)], records, 0);
-                        GameState state;
-                        state.linesplayed = 25;
-                        state.coinsperline = 1;
-                        PlayerSlot slot;
-                        slot.reelspeed = 1;
-                        spinoutcome::valueSpin(records, state, slot);
-                        if (records.flagcount < 3 && wanted(records))
-                            return {stop, state.spinwin, records.scattercount, records.flagcount};
-                    }
-    return {};
-}
-
 bool noLineWon(const spinoutcome::OutcomeRecords& r) {
     for (int n = 1; n <= 25; ++n)
         if (r.winline[std::size_t(n)] != 0)

@@ -32,31 +32,6 @@
 
 namespace {
 
-// The first draw whose records satisfy `wanted`, at 25 lines and one coin.
-Stops findDraw(const std::function<bool(const spinoutcome::OutcomeRecords&)>& wanted) {
-    for (int a = 1; a <= 22; ++a)
-        for (int b = 1; b <= 22; ++b)
-            for (int c = 1; c <= 22; ++c)
-                for (int d = 1; d <= 22; ++d)
-                    for (int e = 1; e <= 22; ++e) {
-                        spinoutcome::OutcomeRecords records;
-                        spinoutcome::resetOutcome(records);
-                        records.logomorph = 2;
-                        const std::array<int, 6> stop{0, a, b, c, d, e};
-                        for (int r = 1; r <= 5; ++r)
-                            spinoutcome::recordReelStop(r, stop[std::size_t(r)], records, 0);
-                        GameState state;
-                        state.linesplayed = 25;
-                        state.coinsperline = 1;
-                        PlayerSlot slot;
-                        slot.reelspeed = 1;
-                        spinoutcome::valueSpin(records, state, slot);
-                        if (records.flagcount < 3 && wanted(records))
-                            return {stop, state.spinwin, records.scattercount, records.flagcount};
-                    }
-    return {};
-}
-
 int linesWon(const spinoutcome::OutcomeRecords& r) {
     int won = 0;
     for (int n = 1; n <= 25; ++n)
@@ -90,12 +65,7 @@ int main(int argc, char** argv) {
     // Flags on reels 1 and 2 and the logo counting as the third on reel 3.
     const auto scriptFlags = [&](int start, int target) {
         const Stops flags = findStops([](const Stops& s) {
-            spinoutcome::OutcomeRecords r;
-            spinoutcome::resetOutcome(r);
-            r.logomorph = 1;
-            for (int reel = 1; reel <= 5; ++reel)
-                spinoutcome::recordReelStop(reel, s.stop[std::size_t(reel)], r, 0);
-            return r.flagcount == 3 && s.scattercount == 2;
+            return recordsWithLogo(s).flagcount == 3 && s.scattercount == 2;
         });
         for (int d : flags.draws(1, 1))
             random.push(d);

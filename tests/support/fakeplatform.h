@@ -1,0 +1,44 @@
+// The platform services on fakes: virtual time, an in-memory store, a recording sound
+// output, scripted random draws and message-box answers, a desktop of a chosen size and
+// a browser that only notes the addresses it is given. Both fixtures stand on it.
+#pragma once
+
+#include "shared/clock.h"
+#include "shared/displaymode.h"
+#include "shared/messagebox.h"
+#include "shared/platform.h"
+#include "shared/random.h"
+#include "shared/settingsstore.h"
+#include "shared/soundoutput.h"
+
+#include <QSize>
+#include <QStringList>
+
+struct FakePlatform {
+    // `draws` replaces the scripted draws, for a run of many unscripted spins.
+    explicit FakePlatform(QSize desktop = QSize(1024, 768), RandomSource* draws = nullptr)
+        : desktopSize(desktop),
+          display([this] { return desktopSize; }), platform{clock,
+                                                            settings,
+                                                            sound,
+                                                            draws ? *draws : random,
+                                                            boxes,
+                                                            display,
+                                                            [this] { ++programEnds; },
+                                                            [this](const QString& address) {
+                                                                linksOpened << address;
+                                                                return linkOpens;
+                                                            }} {}
+
+    QSize desktopSize;
+    VirtualClock clock;
+    MemorySettingsStore settings;
+    RecordingSoundOutput sound;
+    ScriptedRandom random;
+    ScriptedMessageBoxes boxes;
+    DisplayMode display;
+    Platform platform;
+    int programEnds = 0;
+    QStringList linksOpened; // every address handed to the browser
+    bool linkOpens = true;   // what the browser answers
+};

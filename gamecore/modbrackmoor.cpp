@@ -91,6 +91,7 @@ void Modbrackmoor::load() {
         readKey(m_store, *this, k, section);
     for (const NumberKey& k : statistics)
         readKey(m_store, *this, k, section);
+    ledger.reopen();
 }
 
 void Modbrackmoor::save(SaveOrder order) {

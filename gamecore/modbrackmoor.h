@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shared/playerslot.h"
+#include "spinoutcome/moneypath.h"
 
 #include <QString>
 
@@ -45,6 +46,10 @@ class Modbrackmoor : public PlayerSlot {
     // Module variables outside the record.
     int16_t flashphase = 0;   // blink phase of the winning-line display
     int32_t jackpotprize = 0; // prize of the jackpot feature being shown
+
+    // The books of the slot in use. Every load starts them again; whoever then sets the
+    // slot's credit by hand (a fresh slot's preset, a delete) calls ledger.reopen().
+    money::Ledger ledger{bank};
 
   private:
     SettingsStore& m_store;

@@ -37,9 +37,11 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
 
     // A free-spin total reaches the credit only at the take-win.
     closeSettlements.push_back([this] { money::settle(m_mod.bank, freespinwin); });
+    m_mod.ledger.holds("free-spin total", freespinwin);
 }
 
 brackmoor::~brackmoor() {
+    m_mod.ledger.forget(freespinwin);
     m_platform.display.setListener({});
 }
 

@@ -126,7 +126,10 @@ void brackmoor::coinsin_MouseDown() {
     coinsin->hide();
     yield();
     pause(coinInPause);
-    money::payIn(m_mod.bank, coinValue);
+    {
+        const money::BookAs coin(money::Kind::coinIn);
+        money::payIn(m_mod.bank, coinValue);
+    }
     pannomoney->hide();
     checked::add(m_mod.amountinvested, coinValue);
     meters.writeCreditMeters();

@@ -15,6 +15,8 @@ class TestMoneyPath : public QObject {
   private slots:
     void payInAndTakeOut();
     void settleClearsOnlyWhatWasPaid();
+    void ledgerBalancesEveryPathAndCatchesABypass();
+    void ledgerCountsOnlyItsOwnBank();
 };
 
 void TestMoneyPath::payInAndTakeOut() {
@@ -67,6 +69,71 @@ void TestMoneyPath::settleClearsOnlyWhatWasPaid() {
         QCOMPARE(bank, row.bankAfter);
         QCOMPARE(held, row.heldAfter);
     }
+}
+
+void TestMoneyPath::ledgerBalancesEveryPathAndCatchesABypass() {
+    using money::Kind;
+    int32_t bank = 1000;
+    int32_t freeTotal = 0;
+    int32_t atrisk = 0;
+    bool panelShown = false;
+    money::Ledger ledger(bank);
+    ledger.holds("free-spin total", freeTotal);
+    ledger.holds("gamble stake", atrisk, [&] { return panelShown; });
+    QCOMPARE(ledger.opening(), 1000);
+
+    {
+        const money::BookAs coin(Kind::coinIn);
+        money::payIn(bank, 5000);
+    }
+    {
+        const money::BookAs bet(Kind::bet);
+        money::takeOut(bank, 25);
+    }
+    {
+        const money::BookAs won(Kind::freeSpinWin);
+        money::hold(freeTotal, 300);
+    }
+    QVERIFY(ledger.balanced());
+    money::settle(bank, freeTotal); // a move: no new money
+    QCOMPARE(ledger.moneyIn(), 5300);
+    panelShown = true;
+    money::stake(bank, atrisk, 300);
+    {
+        const money::BookAs won(Kind::gambleWin);
+        money::hold(atrisk, 300);
+    }
+    QVERIFY(ledger.balanced());
+    money::forfeit(atrisk);
+    QVERIFY(ledger.balanced());
+    QCOMPARE(ledger.countOf(Kind::lostStake), 1);
+    QCOMPARE(ledger.amountOf(Kind::lostStake), 600);
+    QCOMPARE(ledger.money(), 1000 + 5000 - 25 + 300 + 300 - 600);
+
+    // Refused bookings count nothing.
+    money::takeOut(bank, bank + 1);
+    money::payIn(bank, -1);
+    QVERIFY(ledger.balanced());
+
+    // A write that bypasses the path, to the credit or to a held amount, is seen.
+    bank += 1;
+    QVERIFY(!ledger.balanced());
+    QVERIFY(ledger.statement().find("expected") != std::string::npos);
+    ledger.reopen();
+    QVERIFY(ledger.balanced());
+    freeTotal = 50;
+    QVERIFY(!ledger.balanced());
+}
+
+void TestMoneyPath::ledgerCountsOnlyItsOwnBank() {
+    int32_t mine = 0;
+    int32_t other = 0;
+    money::Ledger ledger(mine);
+    money::payIn(other, 70);
+    money::payIn(mine, 30);
+    QCOMPARE(ledger.moneyIn(), 30);
+    QCOMPARE(ledger.countOf(money::Kind::credited), 1);
+    QVERIFY(ledger.balanced());
 }
 
 QTEST_APPLESS_MAIN(TestMoneyPath)

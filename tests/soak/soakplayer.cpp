@@ -97,12 +97,13 @@ void SoakPlayer::addTodaysRows() {
     addRow(click("spin (mouse)", 20, [](brackmoor& w) -> QWidget* { return w.btnspin; }));
     addRow(click("autoplay", 4, [](brackmoor& w) -> QWidget* { return w.autoplayon; }));
     addRow(click("take-win", 6, [](brackmoor& w) -> QWidget* { return w.takewin; }));
-    addRow({"spin (space)", 15, [](SoakPlayer& p) { p.keyClick(Qt::Key_Space, QStringLiteral(" ")); }});
+    addRow({"spin (space)", 15,
+            [](SoakPlayer& p) { p.keyClick(Qt::Key_Space, QStringLiteral(" ")); }});
     addRow({"other key", 3, [](SoakPlayer& p) {
                 static const std::pair<Qt::Key, const char*> keys[] = {
-                    {Qt::Key_A, "a"},      {Qt::Key_Return, "\r"}, {Qt::Key_Escape, "\x1b"},
-                    {Qt::Key_Tab, "\t"},   {Qt::Key_1, "1"},       {Qt::Key_F1, ""},
-                    {Qt::Key_Left, ""},    {Qt::Key_Enter, "\r"},
+                    {Qt::Key_A, "a"},    {Qt::Key_Return, "\r"}, {Qt::Key_Escape, "\x1b"},
+                    {Qt::Key_Tab, "\t"}, {Qt::Key_1, "1"},       {Qt::Key_F1, ""},
+                    {Qt::Key_Left, ""},  {Qt::Key_Enter, "\r"},
                 };
                 const auto& k = keys[p.below(int(std::size(keys)))];
                 p.keyClick(k.first, QString::fromLatin1(k.second));
@@ -134,7 +135,8 @@ void SoakPlayer::addTodaysRows() {
 
 qint64 SoakPlayer::randomSpan() {
     // Log-uniform from 1 ms to a minute.
-    const double exponent = std::uniform_real_distribution<double>(0.0, std::log(double(minute)))(m_rng);
+    const double exponent =
+        std::uniform_real_distribution<double>(0.0, std::log(double(minute)))(m_rng);
     return std::max<qint64>(1, qint64(std::exp(exponent)));
 }
 
@@ -223,12 +225,13 @@ void SoakPlayer::afterClose() {
 
     m_fixture.clock.advance(randomSpan());
     static const char* const timerNames[] = {
-        "tmrshowbuttons", "tmrtick",          "tmrautospin", "Timerwincounter",
-        "Timerrespin",    "Timer4",           "tmrfrees",    "tmrshowjackpot",
-        "tmrdecidejackpot", "tmrbell",        "Timerscatters", "tmrlineflash"};
+        "tmrshowbuttons",   "tmrtick", "tmrautospin",   "Timerwincounter",
+        "Timerrespin",      "Timer4",  "tmrfrees",      "tmrshowjackpot",
+        "tmrdecidejackpot", "tmrbell", "Timerscatters", "tmrlineflash"};
     const auto timers = window().allTimers();
     for (std::size_t t = 0; t < timers.size(); ++t)
-        check(!timers[t]->isEnabled(), std::string("no timer runs after the close: ") + timerNames[t]);
+        check(!timers[t]->isEnabled(),
+              std::string("no timer runs after the close: ") + timerNames[t]);
     std::size_t i = 0;
     for (const SlotKey& k : slotKeys())
         check(k.value(m) == before[i++], std::string(k.key) + " does not change after the close");
@@ -378,8 +381,8 @@ void SoakPlayer::watchForHangs() {
                          "\nSOAK HANG: no progress for %d s\nreplay: --seed %llu --events "
                          "%lld\nlast events:\n%s\n",
                          m_options.realSecondsPerEvent,
-                         static_cast<unsigned long long>(m_options.seed),
-                         m_event + 1, lastEvents().c_str());
+                         static_cast<unsigned long long>(m_options.seed), m_event + 1,
+                         lastEvents().c_str());
             std::fflush(stderr);
             std::_Exit(3);
         }
@@ -388,9 +391,10 @@ void SoakPlayer::watchForHangs() {
 
 void SoakPlayer::printReport() const {
     const double virtualHours = double(m_fixture.clock.now() - m_virtualStart) / 3.6e6;
-    std::printf("seed %llu: %lld events, %.1f virtual hours, longest step %.1f s beyond its waits\n",
-                static_cast<unsigned long long>(m_options.seed), m_event, virtualHours,
-                double(m_maxVirtualPerEvent) / 1000.0);
+    std::printf(
+        "seed %llu: %lld events, %.1f virtual hours, longest step %.1f s beyond its waits\n",
+        static_cast<unsigned long long>(m_options.seed), m_event, virtualHours,
+        double(m_maxVirtualPerEvent) / 1000.0);
     std::printf("events by kind:\n");
     for (const auto& [name, n] : m_rowsRun)
         std::printf("  %-28s %lld\n", name.c_str(), n);
@@ -402,7 +406,8 @@ void SoakPlayer::printReport() const {
         if (m_bookedCounts[std::size_t(k)] != 0)
             std::printf("  %-28s %lld, %lld credits\n", money::nameOf(money::Kind(k)),
                         m_bookedCounts[std::size_t(k)], m_bookedAmounts[std::size_t(k)]);
-    std::printf("draws by range (22 reel stop, 2 logo, 2-4 pay-out control, 16 jackpot ball, 4 card):\n");
+    std::printf(
+        "draws by range (22 reel stop, 2 logo, 2-4 pay-out control, 16 jackpot ball, 4 card):\n");
     for (const auto& [range, n] : m_draws.byRange())
         std::printf("  1..%-25d %lld\n", range, n);
 }

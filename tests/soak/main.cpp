@@ -1,4 +1,5 @@
-// The soak from the command line: soak [--seed N] [--events M] [--hang-seconds S]
+// The soak from the command line:
+//   soak [--seed N] [--events M] [--hang-seconds S] [--skip "row name"]...
 // Plays M random events from seed N; a failure prints the seed, the events to replay
 // it and the last events, and the exit code is 1 (3 for a hang).
 #include "soakplayer.h"
@@ -20,10 +21,13 @@ int main(int argc, char** argv) {
             options.seed = std::stoull(value);
         else if (flag == "--events")
             options.events = std::stoll(value);
+        else if (flag == "--skip")
+            options.skippedRows.push_back(value);
         else if (flag == "--hang-seconds")
             options.realSecondsPerEvent = std::stoi(value);
         else {
-            std::fprintf(stderr, "usage: soak [--seed N] [--events M] [--hang-seconds S]\n");
+            std::fprintf(stderr,
+                         "usage: soak [--seed N] [--events M] [--hang-seconds S] [--skip ROW]\n");
             return 2;
         }
     }

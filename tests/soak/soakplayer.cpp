@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,8 @@ const std::vector<SlotKey>& slotKeys() {
     return keys;
 }
 
+using ControlOf = QWidget* (*)(brackmoor&);
+
 std::string text(const QString& s) {
     return s.toStdString();
 }
@@ -87,7 +90,6 @@ SoakPlayer::~SoakPlayer() {
 
 // The player's actions of today's game. Each feature adds its own rows beside these.
 void SoakPlayer::addTodaysRows() {
-    using ControlOf = QWidget* (*)(brackmoor&);
     const auto click = [](const char* name, int weight, ControlOf control) {
         return EventRow{name, weight, [control](SoakPlayer& p) { p.clickAt(control(p.window())); }};
     };
@@ -117,20 +119,50 @@ void SoakPlayer::addTodaysRows() {
     addRow({"close inside a spin", 1, [](SoakPlayer& p) {
                 // Starts a spin and asks for the close at one of its yields.
                 QPointer<brackmoor> w = &p.window();
-                auto closeLater = std::make_shared<std::function<void(int)>>();
-                VirtualClock& clock = p.m_fixture.clock;
-                *closeLater = [w, &clock, closeLater](int yields) {
-                    if (!w)
-                        return;
-                    if (yields > 0)
-                        clock.post([closeLater, yields] { (*closeLater)(yields - 1); });
-                    else
+                p.atYield(p.below(20), [w] {
+                    if (w)
                         w->close();
-                };
-                clock.post([closeLater, yields = p.below(20)] { (*closeLater)(yields); });
+                });
                 p.keyClick(Qt::Key_Space, QStringLiteral(" "));
                 p.wait(p.randomSpan());
             }});
+    addRow({"click at a yield", 6, [](SoakPlayer& p) {
+                // A click the window system queued while the game was busy: it lands at
+                // one of the yields of whatever runs next (a spin of autoplay or of the
+                // free spins, a count-up, a coin-in).
+                static const ControlOf controls[] = {
+                    [](brackmoor& w) -> QWidget* { return w.coinsin; },
+                    [](brackmoor& w) -> QWidget* { return w.btnbet; },
+                    [](brackmoor& w) -> QWidget* { return w.payline; },
+                    [](brackmoor& w) -> QWidget* { return w.btnspin; },
+                    [](brackmoor& w) -> QWidget* { return w.autoplayon; },
+                    [](brackmoor& w) -> QWidget* { return w.takewin; },
+                };
+                QPointer<brackmoor> w = &p.window();
+                const ControlOf control = controls[p.below(int(std::size(controls)))];
+                p.atYield(p.below(20), [w, control, &p] {
+                    if (w && w == &p.window())
+                        p.clickAt(control(*w));
+                });
+                p.wait(p.randomSpan());
+            }});
+}
+
+void SoakPlayer::atYield(int yields, std::function<void()> input) {
+    // Input posted while posted input runs waits for the next yield, so each repost
+    // lets one more yield go by.
+    auto later = std::make_shared<std::function<void(int)>>();
+    VirtualClock& clock = m_fixture.clock;
+    std::weak_ptr<std::function<void(int)>> self = later;
+    *later = [&clock, self, input = std::move(input)](int left) {
+        if (left <= 0) {
+            input();
+            return;
+        }
+        if (auto again = self.lock())
+            clock.post([again, left] { (*again)(left - 1); });
+    };
+    clock.post([later, yields] { (*later)(yields); });
 }
 
 qint64 SoakPlayer::randomSpan() {
@@ -308,6 +340,10 @@ void SoakPlayer::step(const EventRow& row) {
 }
 
 bool SoakPlayer::run() {
+    for (const std::string& name : m_options.skippedRows)
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                    [&](const EventRow& row) { return name == row.name; }),
+                     m_rows.end());
     for (const EventRow& row : m_rows)
         m_totalWeight += row.weight;
     m_watchdog = std::thread([this] { watchForHangs(); });

@@ -43,8 +43,8 @@ class SoakPlayer {
     struct Options {
         std::uint64_t seed = 1;
         long long events = 100000;
-        int realSecondsPerEvent = 60; // a step taking longer is a hang
-        bool quiet = false;
+        int realSecondsPerEvent = 60;         // a step taking longer is a hang
+        std::vector<std::string> skippedRows; // rows left out by name
     };
 
     // One kind of player action, picked with `weight` among all rows.
@@ -76,6 +76,8 @@ class SoakPlayer {
     void wait(qint64 milliseconds);
     // A random span from 1 ms to a minute, short spans far more often.
     qint64 randomSpan();
+    // Runs `input` at the `yields`-th yield or idle moment from now.
+    void atYield(int yields, std::function<void()> input);
     void closeAndRestart();
 
     brackmoor& window() { return *m_fixture.window; }

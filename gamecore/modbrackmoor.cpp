@@ -112,7 +112,8 @@ void Modbrackmoor::save(SaveOrder order) {
         writeKey(m_store, *this, k, section);
     if (order == SaveOrder::OptionsOpen)
         name();
-    m_store.flush();
+    if (!m_store.flush() && onSaveFailed)
+        onSaveFailed(m_store.failure());
 }
 
 void Modbrackmoor::setresolution(double width, double height) {

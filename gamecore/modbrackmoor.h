@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class SettingsStore;
 class DisplayMode;
@@ -30,8 +31,10 @@ class Modbrackmoor : public PlayerSlot {
     // variable's width, leaves that variable as it was; currentplayer is always
     // replaced (by "" when missing).
     void load();
-    // Writes the slot in use to the section of `playerslot`, then flushes the store.
+    // Writes the slot in use to the section of `playerslot`, then flushes the store. A
+    // save the store could not keep is handed to onSaveFailed with what went wrong.
     void save(SaveOrder order);
+    std::function<void(const QString& failure)> onSaveFailed;
 
     // The hints the game shows once per installation, kept apart from the slots.
     enum class Notice { firststart, autoplay };

@@ -30,15 +30,21 @@ bool isOut(Kind kind) {
 }
 } // namespace
 
-Booking payIn(std::int32_t& bank, std::int32_t amount) {
+namespace {
+Booking add(std::int32_t& account, std::int32_t amount, Kind kind, const std::int32_t* from) {
     if (amount == 0)
         return Booking::nothingDue;
-    const long long sum = static_cast<long long>(bank) + amount;
+    const long long sum = static_cast<long long>(account) + amount;
     if (amount < 0 || sum > creditMax)
         return Booking::refused;
-    bank = static_cast<std::int32_t>(sum);
-    Ledger::report(bank, kindOr(Kind::credited), amount);
+    account = static_cast<std::int32_t>(sum);
+    Ledger::report(account, kind, amount, from);
     return Booking::booked;
+}
+} // namespace
+
+Booking payIn(std::int32_t& bank, std::int32_t amount) {
+    return add(bank, amount, kindOr(Kind::credited), nullptr);
 }
 
 Booking takeOut(std::int32_t& bank, std::int32_t amount) {
@@ -47,28 +53,21 @@ Booking takeOut(std::int32_t& bank, std::int32_t amount) {
     if (amount < 0 || amount > bank)
         return Booking::refused;
     bank -= amount;
-    Ledger::report(bank, kindOr(Kind::debited), amount);
+    Ledger::report(bank, kindOr(Kind::debited), amount, nullptr);
     return Booking::booked;
 }
 
 Booking settle(std::int32_t& bank, std::int32_t& held) {
-    // A move from the held amount into the credit: the player's money stays the same.
-    const BookAs move(Kind::settled);
-    const Booking booking = payIn(bank, held);
+    // A move from the held amount into the credit, when the books hold that amount;
+    // credits in when they do not (a holder that has not named its amount).
+    const Booking booking = add(bank, held, Kind::settled, &held);
     if (booking == Booking::booked)
         held = 0;
     return booking;
 }
 
 Booking hold(std::int32_t& held, std::int32_t amount) {
-    if (amount == 0)
-        return Booking::nothingDue;
-    const long long sum = static_cast<long long>(held) + amount;
-    if (amount < 0 || sum > creditMax)
-        return Booking::refused;
-    held = static_cast<std::int32_t>(sum);
-    Ledger::report(held, kindOr(Kind::credited), amount);
-    return Booking::booked;
+    return add(held, amount, kindOr(Kind::credited), nullptr);
 }
 
 Booking stake(std::int32_t& bank, std::int32_t& held, std::int32_t amount) {
@@ -78,7 +77,7 @@ Booking stake(std::int32_t& bank, std::int32_t& held, std::int32_t amount) {
         return Booking::refused;
     bank -= amount;
     held += amount;
-    Ledger::report(bank, Kind::staked, amount);
+    Ledger::report(bank, Kind::staked, amount, &held);
     return Booking::booked;
 }
 
@@ -89,7 +88,7 @@ Booking forfeit(std::int32_t& held) {
         return Booking::refused;
     const std::int32_t lost = held;
     held = 0;
-    Ledger::report(held, kindOr(Kind::lostStake), lost);
+    Ledger::report(held, kindOr(Kind::lostStake), lost, nullptr);
     return Booking::booked;
 }
 
@@ -105,6 +104,8 @@ const char* nameOf(Kind kind) {
         return "gamble win";
     case Kind::jackpotPrize:
         return "jackpot prize";
+    case Kind::collected:
+        return "collected (unheld)";
     case Kind::credited:
         return "credited (unnamed)";
     case Kind::bet:
@@ -199,14 +200,25 @@ std::string Ledger::statement() const {
     return text;
 }
 
-void Ledger::report(const std::int32_t& account, Kind kind, std::int32_t amount) {
+void Ledger::report(const std::int32_t& account, Kind kind, std::int32_t amount,
+                    const std::int32_t* from) {
     for (Ledger* ledger : ledgers()) {
         bool mine = &ledger->m_bank == &account;
-        for (const Holding& h : ledger->m_holdings)
+        bool fromHeld = false;
+        for (const Holding& h : ledger->m_holdings) {
             mine = mine || h.amount == &account;
+            fromHeld = fromHeld || h.amount == from;
+        }
         if (!mine)
             continue;
-        const auto at = static_cast<std::size_t>(kind);
+        // A move between the credit and an amount the books do not hold is money
+        // that comes in or goes out as far as these books can tell.
+        Kind counted = kind;
+        if (kind == Kind::settled && !fromHeld)
+            counted = Kind::collected;
+        else if (kind == Kind::staked && !fromHeld)
+            counted = Kind::debited;
+        const auto at = static_cast<std::size_t>(counted);
         ledger->m_amounts[at] += amount;
         ledger->m_counts[at] += 1;
     }

@@ -52,15 +52,18 @@ constexpr bool paid(Booking booking) {
     return booking == Booking::booked;
 }
 
-// What a booking was for. Coin-in to jackpot prize add to the player's money, bet and
-// lost stake take from it; settled and staked only move it between `bank` and a held
-// amount. A payIn or takeOut that names no kind counts as credited or debited.
+// What a booking was for. Coin-in to credited add to the player's money, bet to
+// debited take from it; settled and staked only move it between `bank` and an amount
+// the books hold. A payIn or takeOut that names no kind counts as credited or debited;
+// a settle from, or a stake into, an amount the books do not hold counts as collected
+// or debited, so a holder that never names its amount still balances.
 enum class Kind {
     coinIn,
     spinWin,
     freeSpinWin,
     gambleWin,
     jackpotPrize,
+    collected, // settled from an amount the books do not hold: credits in
     credited,
     bet,
     lostStake,
@@ -116,7 +119,9 @@ class Ledger {
     std::string statement() const;
 
     // Called by the money path.
-    static void report(const std::int32_t& account, Kind kind, std::int32_t amount);
+    // `from` is the held amount a move comes from (settled) or goes to (staked).
+    static void report(const std::int32_t& account, Kind kind, std::int32_t amount,
+                       const std::int32_t* from);
 
   private:
     struct Holding {

@@ -16,6 +16,7 @@ class TestMoneyPath : public QObject {
     void payInAndTakeOut();
     void settleClearsOnlyWhatWasPaid();
     void ledgerBalancesEveryPathAndCatchesABypass();
+    void ledgerKeepsAHolderThatNamesNoAmountInBalance();
     void ledgerCountsOnlyItsOwnBank();
 };
 
@@ -123,6 +124,22 @@ void TestMoneyPath::ledgerBalancesEveryPathAndCatchesABypass() {
     QVERIFY(ledger.balanced());
     freeTotal = 50;
     QVERIFY(!ledger.balanced());
+}
+
+void TestMoneyPath::ledgerKeepsAHolderThatNamesNoAmountInBalance() {
+    // A stake into an amount the books do not hold goes out, and comes back in when it
+    // is settled: the books balance all the same.
+    int32_t bank = 1000;
+    int32_t stakeOnTheSide = 0;
+    money::Ledger ledger(bank);
+    money::stake(bank, stakeOnTheSide, 400);
+    QCOMPARE(ledger.moneyOut(), 400);
+    QVERIFY(ledger.balanced());
+    stakeOnTheSide *= 2; // a win doubles it, outside the books
+    money::settle(bank, stakeOnTheSide);
+    QCOMPARE(ledger.countOf(money::Kind::collected), 1);
+    QCOMPARE(bank, 1400);
+    QVERIFY(ledger.balanced());
 }
 
 void TestMoneyPath::ledgerCountsOnlyItsOwnBank() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -115,6 +116,56 @@ void SoakPlayer::addTodaysRows() {
                 p.clickPoint(QPoint(p.below(size.width()), p.below(size.height())));
             }});
     addRow({"wait", 40, [](SoakPlayer& p) { p.wait(p.randomSpan()); }});
+
+    // The features' controls, by name where the main window has them, so each is
+    // pressed often whether or not its feature answers it yet.
+    addRow(click("gamble", 4, [](brackmoor& w) -> QWidget* { return w.doublebutton; }));
+    addRow(click("options", 2, [](brackmoor& w) -> QWidget* { return w.btnoptions; }));
+    addRow(click("menu", 3, [](brackmoor& w) -> QWidget* { return w.btnopenmenu; }));
+    addRow(click("menu: pay lines", 2, [](brackmoor& w) -> QWidget* { return w.viewpaylines; }));
+    addRow(click("menu: pay table", 1, [](brackmoor& w) -> QWidget* { return w.mnuviewpaytable; }));
+    addRow(click("menu: about", 1, [](brackmoor& w) -> QWidget* { return w.about; }));
+    addRow(click("menu: exit", 1, [](brackmoor& w) -> QWidget* { return w.xit; }));
+    addRow(click("return to game", 2, [](brackmoor& w) -> QWidget* { return w.Btnreturn2game; }));
+    addRow({"pay-line marker", 3,
+            [](SoakPlayer& p) { p.clickAt(p.window().lin[std::size_t(1 + p.below(26))]); }});
+    // Any control at all, by its place: the gamble panel's bets, the jackpot board,
+    // whatever a feature adds to the window.
+    addRow({"any control", 6, [](SoakPlayer& p) {
+                const QList<QWidget*> all = p.window().findChildren<QWidget*>();
+                if (!all.isEmpty())
+                    p.clickAt(all[p.below(int(all.size()))]);
+            }});
+    addRow({"pointer move", 4, [](SoakPlayer& p) {
+                const QSize size = p.window().size();
+                p.movePointer(QPoint(p.below(size.width()), p.below(size.height())));
+            }});
+    // The side windows (options, about, pay table), found as the other windows shown.
+    addRow({"side window click", 8, [](SoakPlayer& p) {
+                QWidget* side = p.sideWindow();
+                if (!side)
+                    return;
+                QList<QWidget*> all = side->findChildren<QWidget*>();
+                all.push_back(side);
+                QWidget* target = all[p.below(int(all.size()))];
+                p.clickOn(side, target->mapTo(side, target->rect().center()));
+            }});
+    addRow({"side window key", 2, [](SoakPlayer& p) {
+                QWidget* side = p.sideWindow();
+                if (!side)
+                    return;
+                static const std::pair<Qt::Key, const char*> keys[] = {
+                    {Qt::Key_Escape, "\x1b"}, {Qt::Key_Return, "\r"}, {Qt::Key_Tab, "\t"},
+                    {Qt::Key_Space, " "},     {Qt::Key_B, "b"},       {Qt::Key_Backspace, "\b"}};
+                const auto& k = keys[p.below(int(std::size(keys)))];
+                QWidget* target = side->focusWidget() ? side->focusWidget() : side;
+                QTest::sendKeyEvent(QTest::Press, target, k.first, QString::fromLatin1(k.second),
+                                    Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, target, k.first, QString::fromLatin1(k.second),
+                                    Qt::NoModifier);
+            }});
+    // The next question box is answered yes (a delete, a change), not by its default.
+    addRow({"answer yes", 2, [](SoakPlayer& p) { p.m_fixture.boxes.push(BoxAnswer::Yes); }});
     addRow({"close, start again", 1, [](SoakPlayer& p) { p.closeAndRestart(); }});
     addRow({"close inside a spin", 1, [](SoakPlayer& p) {
                 // Starts a spin and asks for the close at one of its yields.
@@ -179,13 +230,48 @@ void SoakPlayer::clickAt(const QWidget* control) {
 }
 
 void SoakPlayer::clickPoint(QPoint at) {
-    // Whatever the window shows at that point gets the press, and the release with it,
-    // as the window system grabs the mouse for the widget pressed.
+    clickOn(&window(), at);
+}
+
+bool SoakPlayer::sideWindowShown() const {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != m_fixture.window.get() && top->isVisible())
+            return true;
+    return false;
+}
+
+QWidget* SoakPlayer::sideWindow() {
+    std::vector<QWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window() && top->isVisible())
+            shown.push_back(top);
+    if (shown.empty())
+        return nullptr;
+    // Stable order, so a replay picks the same window.
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+        return a->objectName() + a->windowTitle() < b->objectName() + b->windowTitle();
+    });
+    return shown[std::size_t(below(int(shown.size())))];
+}
+
+void SoakPlayer::movePointer(QPoint at) {
     QWidget* target = window().childAt(at);
     if (!target)
         target = &window();
-    QPointer<QWidget> pressed = target;
     const QPoint local = target->mapFrom(&window(), at);
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void SoakPlayer::clickOn(QWidget* top, QPoint at) {
+    // Whatever the window shows at that point gets the press, and the release with it,
+    // as the window system grabs the mouse for the widget pressed.
+    QWidget* target = top->childAt(at);
+    if (!target)
+        target = top;
+    QPointer<QWidget> pressed = target;
+    const QPoint local = target->mapFrom(top, at);
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
     if (pressed)
         QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, local);
@@ -220,6 +306,7 @@ void SoakPlayer::start() {
     m_fixture.settings.clearWrites();
     m_lastHowmanyspins = slot().howmanyspins;
     m_lastGames = slot().games;
+    m_lastSlot = slot().playerslot;
     // After a start the credit shown is the one stored.
     check(window().panelbank->caption() == m_fixture.stored("bank") ||
               (m_fixture.stored("bank").isEmpty() && window().panelbank->caption() == "0"),
@@ -242,9 +329,11 @@ void SoakPlayer::afterClose() {
     check(m.ledger.held() == 0, "nothing is left held after the close");
     check(m_fixture.programEnds > 0, "the close ends the program");
     // The stored slot is the state at the save, and stays so.
+    const QString section = Modbrackmoor::sectionOf(m.playerslot);
     const auto compareStored = [&](const char* when) {
         for (const SlotKey& k : slotKeys()) {
-            const QString stored = m_fixture.stored(k.key, k.application, "player1");
+            const QString stored = m_fixture.settings.read(QLatin1String(k.application), section,
+                                                           QLatin1String(k.key));
             check(stored == k.value(m), std::string("stored ") + k.key + " (" + text(stored) +
                                             ") equals the game's " + text(k.value(m)) + " " + when);
         }
@@ -311,6 +400,19 @@ void SoakPlayer::observe() {
     m_wasNoMoney = noMoney;
     if (w.autoplay == 10)
         count("observations in autoplay");
+    const auto seen = [this](bool now, bool& before, const char* what) {
+        if (now && !before)
+            count(what);
+        before = now;
+    };
+    seen(w.lock.gamblePanelOpen(), m_wasGamble, "gamble panel shown");
+    seen(w.lock.paylineViewOpen(), m_wasPaylineView, "pay-line view shown");
+    seen(!w.menupic->isHidden(), m_wasMenu, "menu shown");
+    seen(sideWindowShown(), m_wasSideWindow, "side window shown");
+    if (m.playerslot != m_lastSlot) {
+        count("slot changes");
+        m_lastSlot = m.playerslot;
+    }
 }
 
 void SoakPlayer::step(const EventRow& row) {

@@ -71,6 +71,12 @@ class SoakPlayer {
     // not it shows), on whatever the window has there, as the window system would.
     void clickAt(const QWidget* control);
     void clickPoint(QPoint windowPoint);
+    // The same on another window (a side window), at a point of that window.
+    void clickOn(QWidget* top, QPoint at);
+    void movePointer(QPoint windowPoint);
+    // One of the other windows shown (options, about, pay table), or none.
+    QWidget* sideWindow();
+    bool sideWindowShown() const;
     void keyClick(Qt::Key key, const QString& text);
     // Lets virtual time run by up to `milliseconds`, checking the books as it goes.
     void wait(qint64 milliseconds);
@@ -116,6 +122,11 @@ class SoakPlayer {
     bool m_wasJackpot = false;
     bool m_wasTakeWin = false;
     bool m_wasNoMoney = false;
+    bool m_wasGamble = false;
+    bool m_wasPaylineView = false;
+    bool m_wasMenu = false;
+    bool m_wasSideWindow = false;
+    std::string m_lastSlot;
     int32_t m_lastGames = 0;
     long long m_maxVirtualPerEvent = 0;
     qint64 m_requestedWait = 0;

@@ -121,7 +121,15 @@ void SoakPlayer::addTodaysRows() {
     // pressed often whether or not its feature answers it yet.
     addRow(click("gamble", 4, [](brackmoor& w) -> QWidget* { return w.doublebutton; }));
     addRow(click("options", 2, [](brackmoor& w) -> QWidget* { return w.btnoptions; }));
-    addRow(click("menu", 3, [](brackmoor& w) -> QWidget* { return w.btnopenmenu; }));
+    // The menu opens on a pointer moved over its button, and an item is often chosen
+    // straight away, before a move elsewhere closes it.
+    addRow({"menu", 8, [](SoakPlayer& p) {
+                brackmoor& w = p.window();
+                p.movePointer(w.btnopenmenu->mapTo(&w, w.btnopenmenu->rect().center()));
+                QWidget* items[] = {w.viewpaylines, w.mnuviewpaytable, w.about, w.xit};
+                if (p.below(3) != 0)
+                    p.clickAt(items[p.below(p.below(8) == 0 ? 4 : 3)]);
+            }});
     addRow(click("menu: pay lines", 2, [](brackmoor& w) -> QWidget* { return w.viewpaylines; }));
     addRow(click("menu: pay table", 1, [](brackmoor& w) -> QWidget* { return w.mnuviewpaytable; }));
     addRow(click("menu: about", 1, [](brackmoor& w) -> QWidget* { return w.about; }));
@@ -377,10 +385,9 @@ void SoakPlayer::observe() {
         return;
     }
 
-    if (m.games != m_lastGames) {
+    if (m.games > m_lastGames)
         count("paid spins", m.games - m_lastGames);
-        m_lastGames = m.games;
-    }
+    m_lastGames = m.games;
     if (m.howmanyspins != m_lastHowmanyspins) {
         count(m_wasInFreeSpins ? "free-spin retriggers" : "free-spin features");
         m_lastHowmanyspins = m.howmanyspins;

@@ -3,6 +3,12 @@
 // run from a millisecond to a minute, closes the window and starts the game again from
 // the same store, and after every step checks that no credit was made, lost or left
 // stranded. The same seed and number of events replay a run exactly.
+//
+// A feature joins the soak in three places: a row in addTodaysRows() for each control
+// of its own that the generic rows ("any control", "side window click") reach too
+// seldom; a reach count in observe(); and, for an amount it holds for the player
+// outside `bank`, a `mod.ledger.holds(...)` of its own in the game itself, booked with
+// money::hold, money::stake and money::forfeit, so the books see it.
 #pragma once
 
 #include "../support/gamefixture.h"

@@ -11,7 +11,18 @@
 #include <cstring>
 #include <string>
 
+namespace {
+// A click on a disabled control or on nothing is part of the game here, not news.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && (message.contains(QLatin1String("not accepted by receiving")) ||
+                                 message.contains(QLatin1String("propagateSizeHints"))))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     SoakPlayer::Options options;
     for (int i = 1; i + 1 < argc; i += 2) {

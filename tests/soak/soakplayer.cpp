@@ -137,6 +137,12 @@ void SoakPlayer::addTodaysRows() {
     addRow(click("return to game", 2, [](brackmoor& w) -> QWidget* { return w.Btnreturn2game; }));
     addRow({"pay-line marker", 3,
             [](SoakPlayer& p) { p.clickAt(p.window().lin[std::size_t(1 + p.below(26))]); }});
+    // The gamble panel's own buttons (the bets, the collect), whatever they are.
+    addRow({"gamble panel click", 8, [](SoakPlayer& p) {
+                const QList<QWidget*> all = p.window().pandouble->findChildren<QWidget*>();
+                if (!all.isEmpty())
+                    p.clickAt(all[p.below(int(all.size()))]);
+            }});
     // Any control at all, by its place: the gamble panel's bets, the jackpot board,
     // whatever a feature adds to the window.
     addRow({"any control", 6, [](SoakPlayer& p) {
@@ -315,6 +321,9 @@ void SoakPlayer::start() {
     m_lastHowmanyspins = slot().howmanyspins;
     m_lastGames = slot().games;
     m_lastSlot = slot().playerslot;
+    m_lastWon = {slot().grandwon, slot().majorwon, slot().minorwon};
+    m_lastGamesSeen = slot().games;
+    m_wasGamble = false;
     // After a start the credit shown is the one stored.
     check(window().panelbank->caption() == m_fixture.stored("bank") ||
               (m_fixture.stored("bank").isEmpty() && window().panelbank->caption() == "0"),
@@ -412,7 +421,29 @@ void SoakPlayer::observe() {
             count(what);
         before = now;
     };
-    seen(w.lock.gamblePanelOpen(), m_wasGamble, "gamble panel shown");
+    // The gamble: a stake that grows while the panel shows is a won bet; a panel that
+    // closes with the credit no higher than at its opening is a lost one.
+    const bool gamble = w.lock.gamblePanelOpen();
+    if (gamble && m_wasGamble && w.atrisk > m_lastAtrisk)
+        count("gamble bets won");
+    if (!gamble && m_wasGamble)
+        count(m.bank > m_bankAtGamble ? "gamble collects" : "gamble losses");
+    if (gamble && !m_wasGamble)
+        m_bankAtGamble = m.bank;
+    m_lastAtrisk = w.atrisk;
+    seen(gamble, m_wasGamble, "gamble panel shown");
+    // Jackpots by kind, from the slot's own counts.
+    const std::array<int16_t, 3> won{m.grandwon, m.majorwon, m.minorwon};
+    static const char* const jackpotNames[] = {"grand jackpots", "major jackpots",
+                                               "minor jackpots"};
+    for (std::size_t j = 0; j < won.size(); ++j) {
+        if (m.playerslot == m_lastSlot && won[j] > m_lastWon[j])
+            count(jackpotNames[j], won[j] - m_lastWon[j]);
+        m_lastWon[j] = won[j];
+    }
+    if (m.playerslot == m_lastSlot && m.games == 0 && m_lastGamesSeen > 0 && m.amountinvested == 0)
+        count("slot deletes");
+    m_lastGamesSeen = m.games;
     seen(w.lock.paylineViewOpen(), m_wasPaylineView, "pay-line view shown");
     seen(!w.menupic->isHidden(), m_wasMenu, "menu shown");
     seen(sideWindowShown(), m_wasSideWindow, "side window shown");

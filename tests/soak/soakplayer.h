@@ -133,6 +133,10 @@ class SoakPlayer {
     bool m_wasMenu = false;
     bool m_wasSideWindow = false;
     std::string m_lastSlot;
+    int32_t m_lastAtrisk = 0;
+    int32_t m_bankAtGamble = 0;
+    std::array<int16_t, 3> m_lastWon{};
+    int32_t m_lastGamesSeen = 0;
     int32_t m_lastGames = 0;
     long long m_maxVirtualPerEvent = 0;
     qint64 m_requestedWait = 0;

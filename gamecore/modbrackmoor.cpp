@@ -91,6 +91,7 @@ void Modbrackmoor::load() {
         readKey(m_store, *this, k, section);
     for (const NumberKey& k : statistics)
         readKey(m_store, *this, k, section);
+    ledger.reopen();
 }
 
 void Modbrackmoor::save(SaveOrder order) {
@@ -111,7 +112,8 @@ void Modbrackmoor::save(SaveOrder order) {
         writeKey(m_store, *this, k, section);
     if (order == SaveOrder::OptionsOpen)
         name();
-    m_store.flush();
+    if (!m_store.flush() && onSaveFailed)
+        onSaveFailed(m_store.failure());
 }
 
 void Modbrackmoor::setresolution(double width, double height) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "shared/playerslot.h"
+#include "spinoutcome/moneypath.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class SettingsStore;
 class DisplayMode;
@@ -29,8 +31,10 @@ class Modbrackmoor : public PlayerSlot {
     // variable's width, leaves that variable as it was; currentplayer is always
     // replaced (by "" when missing).
     void load();
-    // Writes the slot in use to the section of `playerslot`, then flushes the store.
+    // Writes the slot in use to the section of `playerslot`, then flushes the store. A
+    // save the store could not keep is handed to onSaveFailed with what went wrong.
     void save(SaveOrder order);
+    std::function<void(const QString& failure)> onSaveFailed;
 
     // The hints the game shows once per installation, kept apart from the slots.
     enum class Notice { firststart, autoplay };
@@ -45,6 +49,10 @@ class Modbrackmoor : public PlayerSlot {
     // Module variables outside the record.
     int16_t flashphase = 0;   // blink phase of the winning-line display
     int32_t jackpotprize = 0; // prize of the jackpot feature being shown
+
+    // The books of the slot in use. Every load starts them again; whoever then sets the
+    // slot's credit by hand (a fresh slot's preset, a delete) calls ledger.reopen().
+    money::Ledger ledger{bank};
 
   private:
     SettingsStore& m_store;

@@ -4,6 +4,7 @@
 #include "gamecore/modbrackmoor.h"
 #include "jackpot/jackpotfeature.h"
 #include "shared/displaymode.h"
+#include "shared/messagebox.h"
 #include "shared/platform.h"
 #include "sidewindows/sidewindows.h"
 #include "spinoutcome/moneypath.h"
@@ -37,9 +38,27 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
 
     // A free-spin total reaches the credit only at the take-win.
     closeSettlements.push_back([this] { money::settle(m_mod.bank, freespinwin); });
+    m_mod.ledger.holds("free-spin total", freespinwin);
+
+    // A save that did not reach the disk is told, not lost in silence: the player can
+    // still free the disk or the file before the game ends.
+    m_mod.onSaveFailed = [this](const QString& failure) {
+        // The close's save is final: nothing may tick inside the box and change the
+        // money after it.
+        if (lock.closing())
+            for (GameTimer* timer : allTimers())
+                timer->setEnabled(false);
+        MessageBoxRequest box;
+        box.text = QStringLiteral("The game could not be saved.\r") + failure +
+                   QStringLiteral("\rCredits and statistics since the last save are not stored.");
+        box.icon = BoxIcon::Exclamation;
+        m_platform.boxes.show(box);
+    };
 }
 
 brackmoor::~brackmoor() {
+    m_mod.ledger.forget(freespinwin);
+    m_mod.onSaveFailed = {};
     m_platform.display.setListener({});
 }
 

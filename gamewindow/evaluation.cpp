@@ -73,7 +73,10 @@ void brackmoor::acceptSpin() {
         return;
     }
     spinoutcome::growJackpotMeters(m_mod); // 9
-    money::payIn(m_mod.bank, spinwin);
+    {
+        const money::BookAs won(money::Kind::spinWin);
+        money::payIn(m_mod.bank, spinwin);
+    }
     if (spinwin == 0) {
         meters.writeWinTexts(noWin, QString());
     } else {

@@ -146,7 +146,10 @@ void brackmoor::coinsin_MouseDown() {
     if (lock.closing())
         return;
     pause(coinInPause);
-    money::payIn(m_mod.bank, coinValue);
+    {
+        const money::BookAs coin(money::Kind::coinIn);
+        money::payIn(m_mod.bank, coinValue);
+    }
     pannomoney->hide();
     checked::add(m_mod.amountinvested, coinValue);
     meters.writeCreditMeters();

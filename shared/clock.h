@@ -68,6 +68,8 @@ class VirtualClock final : public Clock {
     void post(std::function<void()> input);
 
     const std::vector<int>& pauses() const { return m_pauses; }
+    // A long run keeps no record of its pauses.
+    void clearPauses() { m_pauses.clear(); }
 
   private:
     class Timer;

@@ -45,9 +45,17 @@ bool IniSettingsStore::write(const QString& application, const QString& section,
     return true;
 }
 
-void IniSettingsStore::flush() {
-    for (const auto& settings : std::as_const(m_files))
+bool IniSettingsStore::flush() {
+    m_failure.clear();
+    for (const auto& settings : std::as_const(m_files)) {
         settings->sync();
+        // Only a failed write counts here: a file that could not be parsed when it was
+        // read is replaced whole by this sync.
+        if (settings->status() == QSettings::AccessError)
+            m_failure += (m_failure.isEmpty() ? QString() : QStringLiteral("\r")) +
+                         settings->fileName() + QStringLiteral(" could not be written.");
+    }
+    return m_failure.isEmpty();
 }
 
 QString MemorySettingsStore::address(const QString& application, const QString& section,

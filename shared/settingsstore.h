@@ -20,8 +20,11 @@ class SettingsStore {
     virtual bool write(const QString& application, const QString& section, const QString& key,
                        const QString& value) = 0;
     // Puts what was written on disk. Called at the end of every save, so a crash or a
-    // killed session never loses a completed save.
-    virtual void flush() = 0;
+    // killed session never loses a completed save. False when something could not be
+    // stored (no permission, a directory in a file's place, a full disk): failure()
+    // then says what.
+    virtual bool flush() = 0;
+    virtual QString failure() const { return {}; }
 };
 
 // One INI file per application in the user's configuration folder:
@@ -34,7 +37,8 @@ class IniSettingsStore final : public SettingsStore {
     QString read(const QString& application, const QString& section, const QString& key) override;
     bool write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
-    void flush() override;
+    bool flush() override;
+    QString failure() const override { return m_failure; }
 
     // Where an application's file lives.
     static QString filePath(const QString& application);
@@ -42,6 +46,7 @@ class IniSettingsStore final : public SettingsStore {
   private:
     QSettings& settingsFor(const QString& application);
     QMap<QString, std::shared_ptr<QSettings>> m_files;
+    QString m_failure;
 };
 
 class MemorySettingsStore final : public SettingsStore {
@@ -53,7 +58,15 @@ class MemorySettingsStore final : public SettingsStore {
     QString read(const QString& application, const QString& section, const QString& key) override;
     bool write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
-    void flush() override { ++m_flushes; }
+    bool flush() override {
+        ++m_flushes;
+        return !m_failFlushes;
+    }
+    QString failure() const override {
+        return m_failFlushes ? QStringLiteral("the store refused the save") : QString();
+    }
+    // Every later flush fails, as a full disk would.
+    void failFlushes(bool fail) { m_failFlushes = fail; }
 
     // Seeds a value without logging it as a write of the game's.
     void set(const QString& application, const QString& section, const QString& key,
@@ -69,4 +82,5 @@ class MemorySettingsStore final : public SettingsStore {
     QMap<QString, QString> m_values;
     QVector<Write> m_writes;
     int m_flushes = 0;
+    bool m_failFlushes = false;
 };

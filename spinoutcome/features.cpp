@@ -4,6 +4,7 @@
 #include "shared/gamestate.h"
 #include "shared/playerslot.h"
 #include "shared/random.h"
+#include "spinoutcome/moneypath.h"
 #include "spinoutcome/outcomerecords.h"
 #include "spinoutcome/paytable.h"
 
@@ -41,7 +42,8 @@ bool startsFreeSpins(const OutcomeRecords& records) {
 }
 
 void startFreeSpinTrigger(GameState& state, PlayerSlot& slot) {
-    checked::add(state.freespinwin, state.spinwin);
+    const money::BookAs won(money::Kind::freeSpinWin);
+    money::hold(state.freespinwin, state.spinwin);
     checked::add(slot.howmanyspins, 1);
 }
 
@@ -55,8 +57,10 @@ void awardFreeSpins(GameState& state, std::int16_t scattercount, bool retrigger)
 FreeSpinBooking bookFreeSpin(GameState& state, std::int16_t scattercount) {
     FreeSpinBooking booking;
     const bool triggered = scattercount >= freeSpinScatters;
-    if (!triggered)
-        checked::add(state.freespinwin, state.spinwin);
+    if (!triggered) {
+        const money::BookAs won(money::Kind::freeSpinWin);
+        money::hold(state.freespinwin, state.spinwin);
+    }
     if (state.freespinsplayed > 0 && !triggered) {
         booking.nextSpinQueued = true;
         checked::assign(booking.spinsleft,

@@ -104,24 +104,6 @@ void countHits(Symbol symbol, OutcomeRecords& records, const OutcomeRecords::Lin
     }
 }
 
-struct Bookings {
-    std::int32_t total;
-    std::int32_t wager;
-    std::int32_t games;
-    std::int32_t bank;
-};
-
-Bookings bookingsOf(const PlayerSlot& slot) {
-    return {slot.total, slot.wager, slot.games, slot.bank};
-}
-
-void restoreBookings(PlayerSlot& slot, const Bookings& before) {
-    slot.total = before.total;
-    slot.wager = before.wager;
-    slot.games = before.games;
-    slot.bank = before.bank;
-}
-
 } // namespace
 
 std::int32_t totalBet(const GameState& state) {
@@ -257,29 +239,26 @@ Settlement bookSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot,
                     RandomSource& random) {
     const std::int32_t bet = totalBet(state);
     const bool paidSpin = !freeSpinsRunning(state);
-    // Putting the saved values back, rather than subtracting again, undoes the bookings
-    // exactly even when one of them was skipped for leaving the 32-bit range.
-    const Bookings before = bookingsOf(slot);
+
+    // Drawn in every evaluation, before the win is looked at, so the sequence of draws
+    // does not depend on the size of the win. Nothing the bookings change goes into the
+    // decision, so it is made first: a refused draw books nothing and has nothing to undo.
+    const int acceptance = random.draw(slot.machinepay);
+    if (acceptance != 1 &&
+        static_cast<long long>(state.spinwin) > static_cast<long long>(bigWinBets) * bet) {
+        state.spinwin = 0;
+        records.scattercount = 0;
+        return Settlement::refused;
+    }
 
     checked::add(slot.total, state.spinwin);
     if (paidSpin) {
         checked::add(slot.wager, bet);
         checked::add(slot.games, 1);
+        const money::BookAs betting(money::Kind::bet);
         money::takeOut(slot.bank, bet);
     }
-
-    // Drawn in every evaluation, before the win is looked at, so the sequence of draws
-    // does not depend on the size of the win.
-    const int acceptance = random.draw(slot.machinepay);
-    if (acceptance == 1)
-        return Settlement::accepted;
-    if (static_cast<long long>(state.spinwin) <= static_cast<long long>(bigWinBets) * bet)
-        return Settlement::accepted;
-
-    restoreBookings(slot, before);
-    state.spinwin = 0;
-    records.scattercount = 0;
-    return Settlement::refused;
+    return Settlement::accepted;
 }
 
 int completeSpin(OutcomeRecords& records, GameState& state, PlayerSlot& slot, RandomSource& random,

@@ -1,0 +1,31 @@
+// Saves the first slot over and over through the game's own save path, each save a
+// numbered state, and prints each number once its save has been flushed. The kill test
+// stops it with SIGKILL at random moments.
+#include "gamecore/modbrackmoor.h"
+#include "shared/displaymode.h"
+#include "shared/settingsstore.h"
+#include "slotkeys.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    IniSettingsStore store;
+    DisplayMode display([] { return QSize(800, 600); });
+    Modbrackmoor mod(store, display);
+    mod.load();
+    long long n = mod.games;
+    std::printf("%lld\n", n);
+    std::fflush(stdout);
+    for (;;) {
+        ++n;
+        for (const SlotNumberKey& k : slotNumberKeys)
+            k.set(mod, savedState(k, n));
+        mod.currentplayer = "player " + std::to_string(n);
+        mod.save(Modbrackmoor::SaveOrder::ShutDown);
+        std::printf("%lld\n", n);
+        std::fflush(stdout);
+    }
+}

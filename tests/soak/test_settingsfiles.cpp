@@ -1,0 +1,325 @@
+// The game's two INI files as a player's disk may hold them: filled with random keys,
+// values, widths, encodings and truncations, or not there at all, or a directory in a
+// file's place. Start-up loads by the failure rules and never crashes; a close writes
+// files that load back to the same state, or says that it could not. And a process
+// killed in the middle of its saves leaves each file as it was before a save or after.
+#include "../support/gamefixture.h"
+#include "shared/settingsstore.h"
+#include "slotkeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+const auto& numberKeys = slotNumberKeys;
+
+long long valueOf(const PlayerSlot& m, const char* key) {
+    for (const SlotNumberKey& k : slotNumberKeys)
+        if (k.is(key))
+            return k.of(m);
+    return 0;
+}
+
+// What a stored text gives a variable of `bits`: a plain decimal number of that width,
+// or nothing (the variable keeps its value).
+std::optional<long long> accepted(const QString& text, int bits) {
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]{1,15}$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    const long long v = text.toLongLong();
+    const long long limit = bits == 16 ? 32767 : 2147483647LL;
+    if (v > limit || v < -limit - 1)
+        return std::nullopt;
+    return v;
+}
+
+// The game on its real INI store, with fakes for the rest.
+struct IniGame {
+    IniGame()
+        : display([] { return QSize(1024, 768); }), platform{clock, settings, sound, random,
+                                                             boxes, display,  [] {}} {}
+    brackmoor& start() {
+        mod = std::make_unique<Modbrackmoor>(settings, display);
+        window = std::make_unique<brackmoor>(platform, *mod);
+        window->Form_Load();
+        return *window;
+    }
+    VirtualClock clock;
+    IniSettingsStore settings;
+    RecordingSoundOutput sound;
+    SeededRandom random{3};
+    ScriptedMessageBoxes boxes;
+    DisplayMode display;
+    Platform platform;
+    std::unique_ptr<Modbrackmoor> mod;
+    std::unique_ptr<brackmoor> window;
+};
+
+QString randomValue(std::mt19937_64& rng) {
+    const auto pick = [&](int n) { return int(rng() % std::uint64_t(n)); };
+    switch (pick(12)) {
+    case 0:
+        return QString::number(pick(1000));
+    case 1:
+        return QString::number(-pick(100000));
+    case 2:
+        return QString::number(32768 + pick(100000)); // too wide for 16 bits
+    case 3:
+        return QStringLiteral("2147483648");
+    case 4:
+        return QStringLiteral("99999999999999999999999");
+    case 5:
+        return QStringLiteral("0x1F");
+    case 6:
+        return QStringLiteral("12.5");
+    case 7:
+        return QStringLiteral(" 42");
+    case 8:
+        return QStringLiteral("1,2,3");
+    case 9:
+        return QString();
+    case 10:
+        return QStringLiteral("\"quoted\"");
+    default:
+        return QString::fromUtf8("\xc3\xa9t\xc3\xa9\xf0\x9f\x8e\xb0");
+    }
+}
+
+// One random INI file of the game's shape, damaged in one of several ways.
+QByteArray randomFile(std::mt19937_64& rng, bool allslot) {
+    const auto pick = [&](int n) { return int(rng() % std::uint64_t(n)); };
+    QString text;
+    for (int slot = 1; slot <= 6; ++slot) {
+        if (pick(3) == 0)
+            continue;
+        text += QStringLiteral("[player%1]\n").arg(slot);
+        for (const SlotNumberKey& k : numberKeys)
+            if (k.allslot == allslot && pick(5) != 0)
+                text += QString::fromLatin1(k.key) + QLatin1Char('=') + randomValue(rng) +
+                        QLatin1Char('\n');
+        if (!allslot && pick(2) == 0)
+            text += QStringLiteral("currentplayer=") + randomValue(rng) + QLatin1Char('\n');
+        if (pick(4) == 0)
+            text += QStringLiteral("strange%1=%2\n").arg(pick(100)).arg(randomValue(rng));
+    }
+    QByteArray bytes = text.toUtf8();
+    switch (pick(6)) {
+    case 0: // cut anywhere
+        bytes.truncate(pick(int(bytes.size()) + 1));
+        break;
+    case 1: { // another encoding
+        QByteArray wide("\xff\xfe", 2);
+        for (QChar c : text) {
+            wide.append(char(c.unicode() & 0xff));
+            wide.append(char(c.unicode() >> 8));
+        }
+        bytes = wide;
+        break;
+    }
+    case 2: // noise in the middle
+        for (int i = 0; i < 8 && !bytes.isEmpty(); ++i)
+            bytes[pick(int(bytes.size()))] = char(rng());
+        break;
+    case 3: // nothing but noise
+        bytes.resize(pick(400));
+        for (char& c : bytes)
+            c = char(rng());
+        break;
+    default:
+        break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestSettingsFiles : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void damagedFilesLoadByTheRulesAndACloseWritesThemWhole();
+    void aSaveThatFailsIsTold();
+    void aKillDuringSavesLeavesEachFileBeforeOrAfterASave();
+
+  private:
+    QString filePath(const char* application) const {
+        return m_config.path() + QStringLiteral("/Slots_Brackmoor/") + QLatin1String(application) +
+               QStringLiteral(".ini");
+    }
+    void removeFiles() {
+        for (const char* app : {"brackmoor", "allslot"}) {
+            QFile::remove(filePath(app));
+            QDir(filePath(app)).removeRecursively();
+        }
+    }
+    QTemporaryDir m_config;
+};
+
+void TestSettingsFiles::initTestCase() {
+    // Before any store is made: the settings library fixes its folders at first use.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    QDir().mkpath(m_config.path() + QStringLiteral("/Slots_Brackmoor"));
+}
+
+void TestSettingsFiles::init() {
+    removeFiles();
+}
+
+void TestSettingsFiles::damagedFilesLoadByTheRulesAndACloseWritesThemWhole() {
+    std::mt19937_64 rng(14);
+    for (int round = 0; round < 150; ++round) {
+        removeFiles();
+        for (const bool allslot : {false, true}) {
+            const int shape = int(rng() % 10);
+            const QString path = filePath(allslot ? "allslot" : "brackmoor");
+            if (shape == 0)
+                continue; // no file at all
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(randomFile(rng, allslot));
+        }
+        // What the files say, read as text the way any INI reader sees them.
+        std::map<std::string, QString> stored;
+        for (const SlotNumberKey& k : numberKeys) {
+            QSettings ini(filePath(k.allslot ? "allslot" : "brackmoor"), QSettings::IniFormat);
+            const QVariant v = ini.value(QStringLiteral("player1/") + QLatin1String(k.key));
+            stored[k.key] = v.typeId() == QMetaType::QStringList
+                                ? v.toStringList().join(QLatin1Char(','))
+                                : v.toString();
+        }
+
+        IniGame game;
+        brackmoor& w = game.start();
+        for (const SlotNumberKey& k : numberKeys) {
+            long long expected = accepted(stored[k.key], k.bits).value_or(0);
+            if (std::string(k.key) == "machinepay" && expected == 0)
+                expected = 4;
+            if (std::string(k.key) == "reelspeed" && expected < 1)
+                expected = 1;
+            QVERIFY2(valueOf(*game.mod, k.key) == expected,
+                     qPrintable(QStringLiteral("round %1 %2: stored '%3', loaded %4")
+                                    .arg(round)
+                                    .arg(QLatin1String(k.key), stored[k.key])
+                                    .arg(valueOf(*game.mod, k.key))));
+        }
+        // A little play on whatever was loaded, then the close.
+        game.mod->reelspeed = 1;
+        QTest::mouseClick(w.coinsin, Qt::LeftButton);
+        QTest::mousePress(w.btnspin, Qt::LeftButton);
+        QTest::mouseRelease(w.btnspin, Qt::LeftButton);
+        game.clock.advance(5000);
+        w.close();
+        QVERIFY(w.hasClosed());
+        QVERIFY2(
+            game.boxes.shown().isEmpty() ||
+                !game.boxes.shown().back().text.contains(QStringLiteral("could not be saved")),
+            qPrintable(
+                QStringLiteral("round %1: %2").arg(round).arg(game.boxes.shown().back().text)));
+
+        IniSettingsStore again;
+        DisplayMode display([] { return QSize(1024, 768); });
+        Modbrackmoor reloaded(again, display);
+        reloaded.load();
+        for (const SlotNumberKey& k : numberKeys)
+            QVERIFY2(valueOf(reloaded, k.key) == valueOf(*game.mod, k.key),
+                     qPrintable(QStringLiteral("round %1: %2 came back as %3, saved %4")
+                                    .arg(round)
+                                    .arg(QLatin1String(k.key))
+                                    .arg(valueOf(reloaded, k.key))
+                                    .arg(valueOf(*game.mod, k.key))));
+        QCOMPARE(reloaded.currentplayer, game.mod->currentplayer);
+    }
+}
+
+void TestSettingsFiles::aSaveThatFailsIsTold() {
+    // A directory where the file should be: nothing loads, nothing crashes, and the
+    // close's save says it could not be kept.
+    QVERIFY(QDir().mkpath(filePath("brackmoor")));
+    {
+        IniGame game;
+        brackmoor& w = game.start();
+        QCOMPARE(game.mod->bank, 0);
+        QTest::mouseClick(w.coinsin, Qt::LeftButton);
+        w.close();
+        QVERIFY(w.hasClosed());
+        QVERIFY(!game.boxes.shown().isEmpty());
+        const MessageBoxRequest& box = game.boxes.shown().back();
+        QVERIFY2(box.text.contains(QStringLiteral("could not be saved")), qPrintable(box.text));
+        QVERIFY(box.text.contains(filePath("brackmoor")));
+        QCOMPARE(box.icon, BoxIcon::Exclamation);
+    }
+    // The same through a store that refuses, with the timers stopped before the box.
+    GameFixture f;
+    brackmoor& w = f.start();
+    f.settings.failFlushes(true);
+    QTest::mouseClick(w.autoplayon, Qt::LeftButton);
+    w.close();
+    QVERIFY(!f.boxes.shown().isEmpty());
+    QVERIFY(f.boxes.shown().back().text.contains(QStringLiteral("could not be saved")));
+    for (GameTimer* timer : w.allTimers())
+        QVERIFY(!timer->isEnabled());
+}
+
+void TestSettingsFiles::aKillDuringSavesLeavesEachFileBeforeOrAfterASave() {
+    // A process that saves the slot over and over, each save a state numbered n, is
+    // killed after a random number of saves; each file must then hold one whole state,
+    // the last one reported or the one being saved.
+    std::mt19937_64 rng(6);
+    long long last = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        QProcess saver;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        saver.setProcessEnvironment(env);
+        saver.start(QStringLiteral(SAVEHAMMER_PATH), {});
+        QVERIFY(saver.waitForStarted());
+        const int saves = int(rng() % 30);
+        QByteArray out;
+        while (out.count('\n') < saves + 1 && saver.waitForReadyRead(10000))
+            out += saver.readAllStandardOutput();
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        QVERIFY(saver.waitForFinished(10000));
+        out += saver.readAllStandardOutput();
+        const QList<QByteArray> lines = out.trimmed().split('\n');
+        QVERIFY(!lines.isEmpty());
+        // The first line is the state the saver started from: whatever was on disk.
+        QCOMPARE(lines.front().toLongLong(), last);
+        const long long reported = lines.back().toLongLong();
+
+        for (const char* app : {"brackmoor", "allslot"}) {
+            QSettings ini(filePath(app), QSettings::IniFormat);
+            QCOMPARE(ini.status(), QSettings::NoError);
+            const bool allslot = QByteArray(app) == "allslot";
+            const long long n =
+                ini.value(QStringLiteral("player1/") + (allslot ? "grand" : "games")).toLongLong();
+            QVERIFY2(n == reported || n == reported + 1,
+                     qPrintable(QStringLiteral("%1: state %2, last reported %3")
+                                    .arg(QLatin1String(app))
+                                    .arg(n)
+                                    .arg(reported)));
+            // Every key of the file belongs to that one state.
+            for (const SlotNumberKey& k : numberKeys)
+                if (k.allslot == allslot)
+                    QCOMPARE(
+                        ini.value(QStringLiteral("player1/") + QLatin1String(k.key)).toLongLong(),
+                        savedState(k, n));
+            if (!allslot)
+                last = n;
+        }
+    }
+}
+
+QTEST_MAIN(TestSettingsFiles)
+#include "test_settingsfiles.moc"

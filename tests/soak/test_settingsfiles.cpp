@@ -46,8 +46,9 @@ std::optional<long long> accepted(const QString& text, int bits) {
 // The game on its real INI store, with fakes for the rest.
 struct IniGame {
     IniGame()
-        : display([] { return QSize(1024, 768); }), platform{clock, settings, sound, random,
-                                                             boxes, display,  [] {}} {}
+        : display([] { return QSize(1024, 768); }),
+          platform{clock, settings, sound, random,
+                   boxes, display,  [] {}, [](const QString&) { return false; }} {}
     brackmoor& start() {
         mod = std::make_unique<Modbrackmoor>(settings, display);
         window = std::make_unique<brackmoor>(platform, *mod);

@@ -16,4 +16,4 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$build/test-config" XDG_RUNTIME_DIR="$build/test-runtime" \
   "$build/tests/soak/soak" --seed "${SOAK_SEED:-20261213}" --events "${SOAK_EVENTS:-100000}" \
-  --hang-seconds 300 --skip "close inside a spin" --skip "click at a yield"
+  --hang-seconds 300

@@ -72,6 +72,9 @@ std::array<int16_t, 5> WinDisplay::drawwinline(int n, int phase) {
 }
 
 void WinDisplay::tmrlineflash_Timer() {
+    // After the close's save nothing of the display may run on.
+    if (m_seam.lock.closing())
+        return;
     spinoutcome::OutcomeRecords& records = m_seam.records;
     linecursor::Counters counters{records.currentline, m_seam.flags.flashticks,
                                   m_seam.mod.flashphase};
@@ -115,6 +118,8 @@ void WinDisplay::tmrlineflash_Timer() {
 // ---- the wild and scatter animations -------------------------------------------------
 
 void WinDisplay::Timer4_Timer() {
+    if (m_seam.lock.closing())
+        return;
     MainControls& c = m_seam.controls;
     nextFrame(m_seam.flags.animframe, wildFrames);
     for (int x = 1; x <= 15; ++x) {
@@ -126,6 +131,8 @@ void WinDisplay::Timer4_Timer() {
 }
 
 void WinDisplay::Timerscatters_Timer() {
+    if (m_seam.lock.closing())
+        return;
     MainControls& c = m_seam.controls;
     nextFrame(m_seam.flags.scatterframe, scatterFrames);
     for (int r = 1; r <= 5; ++r) {
@@ -191,6 +198,10 @@ void WinDisplay::lin_MouseMove(int Index) {
 }
 
 void WinDisplay::Btnreturn2game_Click() {
+    // A click queued before the close's save would switch the line display and the
+    // autoplay clock back on after it.
+    if (m_seam.lock.closing())
+        return;
     MainControls& c = m_seam.controls;
     GameTimers& t = m_seam.timers;
     t.tmrlineflash->setEnabled(true); // 1

@@ -79,6 +79,7 @@ class TestWinDisplay : public QObject {
     void viewEntryTwiceAndSilentWithSoundOff();
     void hoverDrawsTheMarkersLine();
     void returnResumesTheDisplayWhereItStopped();
+    void nothingRunsOnAfterTheClose();
 };
 
 void TestWinDisplay::drawwinlineWritesItsLineAndNoOther() {
@@ -454,6 +455,23 @@ void TestWinDisplay::returnResumesTheDisplayWhereItStopped() {
         QCOMPARE(d.currentline, int16_t(lines[t]));
         QCOMPARE(d.mod.flashphase, int16_t(expected[t]));
     }
+}
+
+// A click queued before the close's save lands after it: the return must not switch the
+// line display or the autoplay clock back on, and no tick may draw.
+void TestWinDisplay::nothingRunsOnAfterTheClose() {
+    Fixture d;
+    d.win(7, 3);
+    d.autoplay = 10;
+    d.wd.viewpaylines_Click();
+    d.lock.hold(PlayLock::Hold::close, true);
+    for (GameTimer* timer : d.allTimers())
+        timer->setEnabled(false);
+    d.wd.Btnreturn2game_Click();
+    QVERIFY(!d.tmrlineflash->isEnabled());
+    QVERIFY(!d.tmrautospin->isEnabled());
+    d.wd.tmrlineflash_Timer();
+    QCOMPARE(d.shownSegments(), 0);
 }
 
 QTEST_MAIN(TestWinDisplay)

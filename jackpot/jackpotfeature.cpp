@@ -303,7 +303,10 @@ void JackpotFeature::payPrize() {
     m_prizeDue = false;
     Modbrackmoor& mod = m_seam.mod;
     // A payment beyond the credit's range is refused whole; the rest of the end runs.
-    money::payIn(mod.bank, mod.jackpotprize);
+    {
+        const money::BookAs prize(money::Kind::jackpotPrize);
+        money::payIn(mod.bank, mod.jackpotprize);
+    }
     if (jackpotboard::isJackpot(m_prize))
         checked::add(mod.jackpotbank, mod.jackpotprize);
     m_seam.meters.writeCreditMeters();

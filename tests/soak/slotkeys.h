@@ -1,5 +1,7 @@
 // The slot's numeric keys with their file, width and variable, for the tests that
 // write and read the INI files by hand.
+// Written out here again on purpose, apart from the slot store's own table: stored
+// files must keep loading, so a key renamed or re-widened in the game must fail here.
 #pragma once
 
 #include "shared/playerslot.h"

@@ -7,6 +7,10 @@
 
 #include <QtTest>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 struct Fixture : FeatureFixture {
@@ -65,8 +69,12 @@ class TestWinDisplay : public QObject {
     Q_OBJECT
   private slots:
     void drawwinlineWritesItsLineAndNoOther();
+    void everyLineLiesWhereItIsDrawn();
+    void markersStandInTheirColumns();
     void aNumberThatIsNoLineDrawsNothing();
     void runOfThreeWithAWildBlinksAndAnimates();
+    void firstPassAfterADisplayStoppedMidLine_data();
+    void firstPassAfterADisplayStoppedMidLine();
     void onePausePerTickAndNoneWhenNothingIsWon();
     void linesLoweredLeavesNoStrokeOfTheStandingLine_data();
     void linesLoweredLeavesNoStrokeOfTheStandingLine();
@@ -109,6 +117,108 @@ void TestWinDisplay::drawwinlineWritesItsLineAndNoOther() {
     QVERIFY(d.markerShown(1) && d.markerShown(26) && d.segmentShown(1));
     // 10 pixels wide at 1:1.
     QCOMPARE(d.Lineflash[1]->borderWidth(), 10);
+}
+
+void TestWinDisplay::everyLineLiesWhereItIsDrawn() {
+    // Every line's colour and segment ends in drawing units, copied by hand from the
+    // drawing of the 25 lines; some segments run from their right-hand end.
+    struct Line {
+        int n;
+        QColor colour; // red, green, blue
+        std::vector<std::array<float, 4>> segments;
+    };
+    const QColor purple(192, 0, 192);
+    // clang-format off
+    const Line lines[] = {
+        {1, {0, 255, 255}, {{870, 3825, 11160, 3825}}},
+        {2, {0, 255, 0}, {{870, 1920, 11160, 1920}}},
+        {3, {255, 192, 192}, {{870, 5750, 11160, 5750}}},
+        {4, purple, {{6000, 5750, 870, 870}, {6000, 5750, 11160, 870}}},
+        {5, {0, 0, 255}, {{6000, 1920, 870, 6690}, {6000, 1920, 11160, 6690}}},
+        {6, {192, 64, 0}, {{720, 1450, 4000, 1450}, {4000, 1450, 6000, 3850}, {6000, 3850, 8000, 1450},
+                           {8000, 1450, 11160, 1450}}},
+        {7, {255, 0, 0}, {{870, 6200, 4000, 6200}, {4000, 6200, 6000, 3850}, {6000, 3850, 8000, 6200},
+                          {8000, 6200, 11160, 6200}}},
+        {8, {192, 192, 255}, {{870, 3000, 2000, 3000}, {2000, 3000, 4000, 1920}, {4000, 1920, 8000, 1920},
+                              {8000, 1920, 9600, 3000}, {9600, 3000, 11160, 3000}}},
+        {9, {0, 0, 192}, {{870, 4600, 2000, 4600}, {2000, 4600, 4000, 5750}, {4000, 5750, 8000, 5750},
+                          {8000, 5750, 9600, 4600}, {9600, 4600, 11160, 4600}}},
+        {10, {255, 224, 192}, {{870, 3350, 4000, 3350}, {4000, 3350, 6000, 1920}, {6000, 1920, 8000, 3350},
+                               {8000, 3350, 11160, 3350}}},
+        {11, {255, 0, 255}, {{870, 4300, 4000, 4300}, {4000, 4300, 6000, 5750}, {6000, 5750, 8000, 4300},
+                             {8000, 4300, 11160, 4300}}},
+        {12, {0, 128, 128}, {{870, 2200, 2000, 2200}, {2000, 2200, 4000, 3350}, {4000, 3350, 8000, 3350},
+                             {8000, 3350, 9600, 2200}, {9600, 2200, 11160, 2200}}},
+        {13, {192, 192, 0}, {{870, 5450, 2000, 5450}, {2000, 5450, 4000, 4300}, {4000, 4300, 8000, 4300},
+                             {8000, 4300, 9600, 5450}, {9600, 5450, 11160, 5450}}},
+        {14, {255, 192, 255}, {{870, 1420, 2000, 1420}, {2000, 1420, 4000, 3825}, {4000, 3825, 6000, 1860},
+                               {6000, 1860, 8000, 3825}, {8000, 3825, 10100, 1420}, {11160, 1420, 10100, 1420}}},
+        {15, {128, 64, 64}, {{870, 3825, 2000, 3825}, {2000, 3825, 4000, 1860}, {4000, 1860, 6000, 3825},
+                             {6000, 3825, 8000, 1860}, {8000, 1860, 10100, 3825}, {10100, 3825, 11160, 2520}}},
+        {16, {128, 0, 0}, {{870, 5750, 2000, 5750}, {4000, 3825, 2000, 5750}, {4000, 3825, 6000, 5750},
+                           {6000, 5750, 8000, 3825}, {8000, 3825, 10100, 5750}, {10100, 5750, 11160, 5750}}},
+        {17, {0, 192, 192}, {{870, 3825, 2000, 3825}, {2000, 3825, 4000, 5750}, {4000, 5750, 6000, 3825},
+                             {6000, 3825, 8000, 5750}, {8000, 5750, 10100, 3825}, {10100, 3825, 11160, 5070}}},
+        {18, {255, 128, 0}, {{870, 1920, 2000, 1920}, {2000, 1920, 4000, 5750}, {4000, 5750, 6000, 1860},
+                             {6000, 1860, 8000, 5750}, {8000, 5750, 10100, 1920}, {10100, 1920, 11160, 1920}}},
+        {19, {255, 255, 0}, {{870, 6200, 2000, 6200}, {2000, 6200, 4000, 1860}, {4000, 1860, 6000, 5750},
+                             {6000, 5750, 8000, 1860}, {8000, 1860, 10100, 6200}, {10100, 6200, 11160, 6200}}},
+        {20, purple, {{870, 4300, 2000, 4300}, {2000, 4300, 4000, 1860}, {4000, 1860, 6000, 5750},
+                      {6000, 5750, 8000, 1860}, {8000, 1860, 10100, 4300}, {10100, 4300, 11160, 4300}}},
+        {21, purple, {{870, 3350, 2000, 3350}, {2000, 3350, 4000, 5750}, {4000, 5750, 6000, 1890},
+                      {6000, 1890, 8000, 5750}, {8000, 5750, 10100, 3350}, {10100, 3350, 11160, 3350}}},
+        {22, purple, {{870, 3000, 2000, 3000}, {2000, 3000, 4000, 1890}, {4000, 1890, 8000, 5750},
+                      {8000, 5750, 10100, 3000}, {10100, 3000, 11160, 3000}}},
+        {23, purple, {{870, 4600, 2000, 4600}, {2000, 4600, 4000, 5755}, {4000, 5750, 8000, 1890},
+                      {8000, 1890, 10100, 4600}, {10100, 4600, 11160, 4600}}},
+        {24, purple, {{870, 1920, 6000, 1920}, {6000, 1890, 11160, 6500}}},
+        {25, purple, {{870, 5750, 6000, 5750}, {6000, 5750, 11160, 1100}}},
+    };
+    // clang-format on
+    Fixture d;
+    for (const Line& line : lines) {
+        d.wd.drawwinline(line.n, 1);
+        const int k = int(line.segments.size());
+        QCOMPARE(d.shownSegments(), k);
+        for (int i = 1; i <= k; ++i) {
+            const LineShape* shape = d.Lineflash[std::size_t(i)];
+            const auto& s = line.segments[std::size_t(i - 1)];
+            // One drawing unit across is 1.025 twips, one down a twip.
+            const std::array<double, 4> twips{1.025 * s[0], s[1], 1.025 * s[2], s[3]};
+            const std::array<double, 4> placed{shape->X1(), shape->Y1(), shape->X2(), shape->Y2()};
+            for (int e = 0; e < 4; ++e)
+                QVERIFY2(std::abs(placed[std::size_t(e)] - twips[std::size_t(e)]) < 1e-6,
+                         qPrintable(QStringLiteral("line %1, segment %2: %3 for %4")
+                                        .arg(line.n)
+                                        .arg(i)
+                                        .arg(placed[std::size_t(e)])
+                                        .arg(twips[std::size_t(e)])));
+            QCOMPARE(shape->borderColor(), line.colour);
+        }
+    }
+}
+
+void TestWinDisplay::markersStandInTheirColumns() {
+    // Row by row from the top, the markers of the left and of the right column; 26 is
+    // line 1's right-hand marker.
+    const int tops[13] = {765,  1215, 1650, 2085, 2535, 2970, 3405,
+                          3855, 4290, 4725, 5175, 5610, 6045};
+    const int left[13] = {4, 6, 2, 12, 8, 10, 1, 11, 9, 13, 3, 7, 5};
+    const int right[13] = {25, 14, 18, 15, 22, 21, 26, 20, 23, 17, 16, 19, 24};
+    Fixture d;
+    QSet<int> placed;
+    for (int row = 0; row < 13; ++row)
+        for (const auto& [column, m] : {std::pair{525, left[row]}, std::pair{11115, right[row]}}) {
+            const Image* marker = d.lin[std::size_t(m)];
+            const QString where = QStringLiteral("lin(%1)").arg(m);
+            QVERIFY2(marker->Left() == column && marker->Top() == tops[row], qPrintable(where));
+            QVERIFY2(marker->Width() == 390 && marker->Height() == 405, qPrintable(where));
+            // At 1:1, 15 twips to a pixel.
+            QVERIFY2(marker->geometry() == QRect(column / 15, tops[row] / 15, 26, 27),
+                     qPrintable(where));
+            placed << m;
+        }
+    QCOMPARE(placed.size(), 26);
 }
 
 void TestWinDisplay::aNumberThatIsNoLineDrawsNothing() {
@@ -168,6 +278,33 @@ void TestWinDisplay::runOfThreeWithAWildBlinksAndAnimates() {
     QCOMPARE(frames[at18 + 1], 1);
     QCOMPARE(*std::max_element(frames.begin(), frames.end()), 18);
     QVERIFY(!d.cellShown(11));
+}
+
+void TestWinDisplay::firstPassAfterADisplayStoppedMidLine_data() {
+    // A spin stops the display wherever it stands: at start-up, or any tick into a line.
+    QTest::addColumn<int>("ticksLeft");
+    for (int ticks = 0; ticks <= 5; ++ticks)
+        QTest::addRow("stopped after tick %d", ticks) << ticks;
+}
+
+void TestWinDisplay::firstPassAfterADisplayStoppedMidLine() {
+    QFETCH(int, ticksLeft);
+    Fixture d;
+    d.flashticks = int16_t(ticksLeft);
+    d.win(1, 3);
+    d.win(7, 3);
+    d.tmrlineflash->setEnabled(true);
+    // Line 1 gets its five ticks, first drawn on the second; then line 7.
+    const QVector<QPair<int, int>> expected{{1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0},
+                                            {7, 1}, {7, 0}, {7, 1}, {7, 0}, {7, 0}};
+    QVector<QPair<int, int>> seen;
+    for (int t = 0; t < expected.size(); ++t) {
+        d.lineTick();
+        const int line = d.holds(1, 1, 1) ? 1 : (d.holds(1, 7, 1) ? 7 : 0);
+        seen << qMakePair(line, int(d.segmentShown(1)));
+        QCOMPARE(d.markerShown(line), !d.segmentShown(1));
+    }
+    QCOMPARE(seen, expected);
 }
 
 void TestWinDisplay::onePausePerTickAndNoneWhenNothingIsWon() {

@@ -40,6 +40,8 @@ class TestOptions : public QObject {
     void nameEntry();
     void namesShowAsTyped();
     void machineSettingsActAndPersist();
+    void everyReelSpeedOption_data();
+    void everyReelSpeedOption();
     void deleteAnsweredNo();
     void deleteAnsweredYes();
     void largeScreenOnADesktop_data();
@@ -378,6 +380,36 @@ void TestOptions::machineSettingsActAndPersist() {
     QCOMPARE(checkedIn(o->wincounter), 2);
     QCOMPARE(checkedIn(o->Amtpayout), 1);
     QCOMPARE(checkedIn(o->sounds), 1);
+}
+
+void TestOptions::everyReelSpeedOption_data() {
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("reelspeed");
+    // The option's caption is its index plus one; the code grows faster than the caption.
+    QTest::newRow("\"1\"") << 0 << 1;
+    QTest::newRow("\"2\"") << 1 << 2;
+    QTest::newRow("\"3\"") << 2 << 4;
+    QTest::newRow("\"4\"") << 3 << 8;
+    QTest::newRow("\"5\"") << 4 << 10;
+}
+
+void TestOptions::everyReelSpeedOption() {
+    QFETCH(int, option);
+    QFETCH(int, reelspeed);
+    GameFixture g;
+    // A stored speed no option matches, so the click is the only writer.
+    storeSlot(g, 1, {{"reelspeed", "3"}, {"currentplayer", "ann"}});
+    brackmoor& w = g.start();
+    brackmooroptions* o = openOptions(w);
+    QCOMPARE(checkedIn(o->setspeed), -1);
+
+    click(o->setspeed[std::size_t(option)]);
+    QCOMPARE(g.mod->reelspeed, int16_t(reelspeed));
+    QCOMPARE(o->speedlab->caption(), QStringLiteral("Current Speed =   %1").arg(option + 1));
+    o->close();
+    QCOMPARE(storedIn(g, 1, "reelspeed"), QString::number(reelspeed));
+    o = openOptions(w);
+    QCOMPARE(checkedIn(o->setspeed), option);
 }
 
 void TestOptions::deleteAnsweredNo() {

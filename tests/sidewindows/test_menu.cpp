@@ -224,10 +224,27 @@ void TestMenu::refusedLinkIsTold() {
     GameFixture g;
     brackmoor& w = g.start();
     g.linkOpens = false;
+    // The pointer as the player sees it while the shell is asked, and while the box is up.
+    std::optional<Qt::CursorShape> pointerDuringTheCall;
+    std::optional<std::optional<Qt::CursorShape>> pointerUnderTheBox;
+    const auto pointer = []() -> std::optional<Qt::CursorShape> {
+        if (const QCursor* c = QGuiApplication::overrideCursor())
+            return c->shape();
+        return std::nullopt;
+    };
+    const auto recorder = g.platform.openLink;
+    g.platform.openLink = [&](const QString& address) {
+        pointerDuringTheCall = pointer();
+        return recorder(address);
+    };
+    g.boxes.onShow = [&] { pointerUnderTheBox = pointer(); };
     w.sideWindows->about_Click();
     aboutbrackmoor* a = w.sideWindows->aboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(a));
     click(a->cmdwombara);
+    QCOMPARE(pointerDuringTheCall, std::optional(Qt::WaitCursor));
+    QVERIFY(pointerUnderTheBox.has_value());
+    QCOMPARE(*pointerUnderTheBox, std::optional<Qt::CursorShape>()); // the default pointer
 
     QCOMPARE(g.linksOpened.size(), 1);
     QCOMPARE(g.boxes.shown().size(), 1);

@@ -115,6 +115,9 @@ class TestGamble : public QObject {
     void carriedFreeSpinTotalIsStaked();
     void lostBetFromClickToEnd();
     void historyStripKeepsTheLastFiveDraws();
+    void nextEntryShowsTheBackAndNoBanner_data();
+    void nextEntryShowsTheBackAndNoBanner();
+    void closeAfterTheGambleEndedPaysNothingMore();
     void entryRefusedWithoutAnOffer();
     void betsTheCreditCouldNotPayBackAreRefused();
     void realMouseInputOnTheWindow();
@@ -389,6 +392,81 @@ void TestGamble::historyStripKeepsTheLastFiveDraws() {
     t.doublebutton->setEnabled(true);
     t.enter();
     QCOMPARE(strip(g), places[10]);
+}
+
+void TestGamble::nextEntryShowsTheBackAndNoBanner_data() {
+    QTest::addColumn<int>("card"); // drawn for a bet on red
+    QTest::newRow("after a lost bet") << 2;
+    QTest::newRow("after a won bet taken") << 3;
+}
+
+void TestGamble::nextEntryShowsTheBackAndNoBanner() {
+    QFETCH(int, card);
+    const bool lost = card == 2;
+    Game g;
+    brackmoor& w = g.w();
+    Gamble& gamble = g.gamble();
+    g.winFifty();
+    click(&w, w.doublebutton);
+    g.random.push(card);
+    click(&w, gamble.betred);
+    if (!lost)
+        click(&w, gamble.cancelbet);
+    QVERIFY(!g.panelOpen());
+    // The panel was left as the bet ended it: the face up, its banner shown.
+    QCOMPARE(gamble.piccardholder->picture(), w.imagelistcards.ListImages(card));
+    QVERIFY(!(lost ? gamble.gamblelose : gamble.gamblewin)->isHidden());
+    g.clock.advance(300);
+
+    // The next win, gambled again.
+    g.winFifty();
+    QVERIFY(isOwnEnabled(w.doublebutton));
+    click(&w, w.doublebutton);
+    QVERIFY(g.panelOpen());
+    QCOMPARE(gamble.piccardholder->picture(), w.imagelistcards.ListImages(5));
+    QCOMPARE(gamble.piccardholder->revealFrame(), 0);
+    QVERIFY(gamble.gamblelose->isHidden());
+    QVERIFY(gamble.gamblewin->isHidden());
+    QCOMPARE(gamble.risklab->caption(), QString("At Risk  50"));
+    QVERIFY(!gamble.lblblackred->isHidden() && !gamble.lblsuit->isHidden());
+    QCOMPARE(gamble.lblblackred->caption(), QString("Black/Red Win = 100"));
+}
+
+void TestGamble::closeAfterTheGambleEndedPaysNothingMore() {
+    // A spin won 50 (credit 5025, total 50) and its win was gambled; then the window is
+    // closed. Only a stake still at risk is banked by the close.
+    struct Row {
+        const char* name;
+        std::vector<int> cards; // each drawn for a bet on red
+        bool takeWin;
+        bool stillOpen;
+        int32_t bank, total;
+    };
+    const Row rows[] = {
+        {"TAKE WIN at once", {}, true, false, 5025, 50},
+        {"a won bet taken", {3}, true, false, 5075, 100},
+        {"a lost bet", {2}, false, false, 4975, 0},
+        {"a won bet still open", {1}, false, true, 5075, 100},
+    };
+    for (const Row& row : rows) {
+        Game g;
+        brackmoor& w = g.w();
+        g.winFifty();
+        w.gamble->doublebutton_MouseDown();
+        w.gamble->doublebutton_MouseUp();
+        for (int card : row.cards) {
+            g.random.push(card);
+            w.gamble->betred_Click();
+        }
+        if (row.takeWin)
+            w.gamble->cancelbet_Click();
+        QVERIFY2(g.panelOpen() == row.stillOpen, row.name);
+        w.close();
+        QVERIFY2(w.hasClosed(), row.name);
+        QVERIFY2(g.stored("bank") == QString::number(row.bank),
+                 qPrintable(QStringLiteral("%1: %2 saved").arg(row.name, g.stored("bank"))));
+        QVERIFY2(g.stored("total") == QString::number(row.total), row.name);
+    }
 }
 
 void TestGamble::entryRefusedWithoutAnOffer() {

@@ -491,10 +491,12 @@ void TestJackpot::flagPhase() {
     QVERIFY(g.runUntil([&] { return boardAt >= 0; }, 20));
 
     // The board comes at the first of our ticks once the idle clock has counted 50 from
-    // the reels' stop, never a whole count later.
+    // the reels' stop, never a whole count later: within 100 ms when our ticks come on
+    // time, within 200 ms when the line display's pauses make them late.
     QVERIFY(countReached50 > 0);
+    const int within = twoScatters ? 200 : 100;
     QVERIFY2(
-        boardAt >= countReached50 && boardAt < countReached50 + 200,
+        boardAt >= countReached50 && boardAt < countReached50 + within,
         qPrintable(QStringLiteral("count 50 at %1, board at %2").arg(countReached50).arg(boardAt)));
     QVERIFY(!w.tmrbell->isEnabled());
     QVERIFY(w.tmrdecidejackpot->isEnabled());

@@ -67,6 +67,7 @@ enum class Kind {
     credited,
     bet,
     lostStake,
+    writtenOff, // a slot's credit deleted with its details
     debited,
     settled,
     staked,

@@ -2,6 +2,7 @@
 
 #include "assets/artwork.h"
 #include "assets/svgsource.h"
+#include "spinoutcome/reelmodel.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -15,43 +16,77 @@
 namespace artwork {
 namespace {
 
+using spinoutcome::Symbol;
+
 constexpr int kTile = 125;
-constexpr int kStripTiles = 29;
+constexpr int kFillerBelow = 4;
+constexpr int kStripTiles = 1 + spinoutcome::stripLength + kFillerBelow;
 constexpr int kMarker = 23;
 constexpr int kWildFrames = 18;
 constexpr int kScatterFrames = 13;
 constexpr int kMorphFrames = 12;
 constexpr int kLines = 25;
 
-// Tiles 0 .. 28 of each strip, top to bottom. Tiles 1 .. 24 are the reel's strip
-// positions; 0 and 25 .. 28 only ever pass by while the reel spins.
-const std::array<std::array<const char*, kStripTiles>, 5> kStrips = {{
-    {"treasuremap", "blackship", "cannon",      "wild",         "wild",         "wild",
-     "cannon",      "tanflag",   "jackpotflag", "pistol",       "coins",        "treasuremap",
-     "scatter",     "cannon",    "coins",       "pistol",       "bandanaskull", "jackpotflag",
-     "blackship",   "parrot",    "shipcutlass", "bandanaskull", "captain",      "treasuremap",
-     "shipcutlass", "tanflag",   "pistol",      "parrot",       "shipcutlass"},
-    {"parrot",       "wild",        "wild",         "wild",    "pistol",      "treasuremap",
-     "cannon",       "pistol",      "coins",        "scatter", "tanflag",     "blackship",
-     "pistol",       "cannon",      "bandanaskull", "parrot",  "jackpotflag", "shipcutlass",
-     "bandanaskull", "jackpotflag", "cannon",       "captain", "coins",       "treasuremap",
-     "tanflag",      "scatter",     "parrot",       "pistol",  "cannon"},
-    {"shipcutlass",  "scatter",     "treasuremap", "pistol",      "shipcutlass", "blackship",
-     "logotile",     "tanflag",     "shipcutlass", "coins",       "wild",        "wild",
-     "wild",         "shipcutlass", "cannon",      "pistol",      "scatter",     "captain",
-     "bandanaskull", "treasuremap", "tanflag",     "cannon",      "parrot",      "blackship",
-     "treasuremap",  "tanflag",     "pistol",      "shipcutlass", "bandanaskull"},
-    {"scatter", "tanflag",      "blackship",   "coins",       "parrot",      "treasuremap",
-     "coins",   "scatter",      "tanflag",     "blackship",   "wild",        "wild",
-     "wild",    "treasuremap",  "parrot",      "shipcutlass", "treasuremap", "cannon",
-     "captain", "bandanaskull", "treasuremap", "tanflag",     "pistol",      "shipcutlass",
-     "captain", "bandanaskull", "parrot",      "tanflag",     "cannon"},
-    {"parrot",       "treasuremap", "shipcutlass", "parrot",  "pistol",      "blackship",
-     "tanflag",      "cannon",      "captain",     "scatter", "tanflag",     "treasuremap",
-     "coins",        "wild",        "wild",        "wild",    "shipcutlass", "tanflag",
-     "bandanaskull", "captain",     "coins",       "parrot",  "cannon",      "treasuremap",
-     "shipcutlass",  "pistol",      "scatter",     "coins",   "pistol"},
+// A strip picture is the reel's 24 positions with filler tiles around them: tile 0 shows
+// before the first spin, and it and the four below position 24 pass by while the reel
+// spins. The filler is the art's alone; the positions are the engine's strips.
+struct StripFiller {
+    Symbol above;
+    std::array<Symbol, kFillerBelow> below;
+};
+const std::array<StripFiller, spinoutcome::reelCount> kFillers = {{
+    {Symbol::treasuremap, {Symbol::tanflag, Symbol::pistol, Symbol::parrot, Symbol::shipcutlass}},
+    {Symbol::parrot, {Symbol::scatter, Symbol::parrot, Symbol::pistol, Symbol::cannon}},
+    {Symbol::shipcutlass,
+     {Symbol::tanflag, Symbol::pistol, Symbol::shipcutlass, Symbol::bandanaskull}},
+    {Symbol::scatter, {Symbol::bandanaskull, Symbol::parrot, Symbol::tanflag, Symbol::cannon}},
+    {Symbol::parrot, {Symbol::pistol, Symbol::scatter, Symbol::coins, Symbol::pistol}},
 }};
+
+// The drawing of each of the engine's symbols, "symbol/<name>".
+const char* symbolName(Symbol symbol) {
+    switch (symbol) {
+    case Symbol::tanflag:
+        return "tanflag";
+    case Symbol::captain:
+        return "captain";
+    case Symbol::bandanaskull:
+        return "bandanaskull";
+    case Symbol::coins:
+        return "coins";
+    case Symbol::blackship:
+        return "blackship";
+    case Symbol::treasuremap:
+        return "treasuremap";
+    case Symbol::parrot:
+        return "parrot";
+    case Symbol::pistol:
+        return "pistol";
+    case Symbol::shipcutlass:
+        return "shipcutlass";
+    case Symbol::cannon:
+        return "cannon";
+    case Symbol::wild:
+        return "wild";
+    case Symbol::scatter:
+        return "scatter";
+    case Symbol::jackpotflag:
+        return "jackpotflag";
+    case Symbol::logotile:
+        return "logotile";
+    }
+    return "";
+}
+
+// Tile 0 .. 28 of strip `reel` (1 to 5), top to bottom.
+const char* stripTile(int reel, int tile) {
+    const StripFiller& filler = kFillers[static_cast<std::size_t>(reel - 1)];
+    if (tile == 0)
+        return symbolName(filler.above);
+    if (tile <= spinoutcome::stripLength)
+        return symbolName(spinoutcome::stripSymbol(reel, tile));
+    return symbolName(filler.below[static_cast<std::size_t>(tile - spinoutcome::stripLength - 1)]);
+}
 
 // Lines 20 to 25 share line 4's magenta: the markers tell them apart by their numbers.
 const std::array<QRgb, kLines> kLineColours = {
@@ -119,7 +154,6 @@ void drawSymbol(QPainter& p, const char* name, qreal top = 0.0) {
 }
 
 void paintStrip(QPainter& p, int reel) {
-    const auto& tiles = kStrips[reel - 1];
     const QTransform scale = p.transform();
     const QPointF origin = scale.map(QPointF(0, 0));
     if (scale.type() <= QTransform::TxScale && origin.toPoint() == origin) {
@@ -133,9 +167,9 @@ void paintStrip(QPainter& p, int reel) {
         for (int t = 0; t < kStripTiles; ++t) {
             const int top = qRound(t * tileHeight);
             const int height = qRound((t + 1) * tileHeight) - top;
-            p.drawPixmap(
-                origin.toPoint() + QPoint(0, top),
-                render(QStringLiteral("symbol/") + QLatin1String(tiles[t]), QSize(width, height)));
+            p.drawPixmap(origin.toPoint() + QPoint(0, top),
+                         render(QStringLiteral("symbol/") + QLatin1String(stripTile(reel, t)),
+                                QSize(width, height)));
         }
         p.restore();
         return;
@@ -145,7 +179,7 @@ void paintStrip(QPainter& p, int reel) {
         // onto the neighbours, so each tile is clipped to look as it does alone.
         p.save();
         p.setClipRect(QRectF(0, t * kTile, kTile, kTile));
-        drawSymbol(p, tiles[t], qreal(t * kTile));
+        drawSymbol(p, stripTile(reel, t), qreal(t * kTile));
         p.restore();
     }
 }
@@ -325,8 +359,8 @@ QStringList stripTiles(int reel) {
     QStringList tiles;
     if (reel < 1 || reel > 5)
         return tiles;
-    for (const char* name : kStrips[reel - 1])
-        tiles << QStringLiteral("symbol/") + QLatin1String(name);
+    for (int t = 0; t < kStripTiles; ++t)
+        tiles << QStringLiteral("symbol/") + QLatin1String(stripTile(reel, t));
     return tiles;
 }
 

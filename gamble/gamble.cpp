@@ -94,9 +94,15 @@ Gamble::Gamble(Seam& seam) : m_seam(seam) {
         if (m_seam.lock.gamblePanelOpen())
             m_book.settleAtClose(m_seam.mod.bank, m_seam.state.atrisk, m_seam.mod.total);
     });
+    // From the entry to the collect, the loss or the close the stake is the player's
+    // money outside the credit; after a collect `atrisk` only shows what was paid.
+    m_seam.mod.ledger.holds("gamble stake", m_seam.state.atrisk,
+                            [this] { return m_book.isOpen(); });
 }
 
-Gamble::~Gamble() = default;
+Gamble::~Gamble() {
+    m_seam.mod.ledger.forget(m_seam.state.atrisk);
+}
 
 void Gamble::buildPanel() {
     MainControls& c = m_seam.controls;

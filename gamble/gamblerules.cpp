@@ -100,29 +100,43 @@ bool mayBet(int32_t bank, int32_t atrisk, int16_t multiplier) {
     return atrisk >= 0 && won <= creditMax && bank + won <= creditMax;
 }
 
-bool StakeBook::open(int32_t& bank, int32_t atrisk) {
-    if (money::takeOut(bank, atrisk) == money::Booking::refused)
+bool StakeBook::open(int32_t& bank, int32_t& atrisk) {
+    // Until the book opens `atrisk` is only the figure the panel shows; the stake itself
+    // is still in the credit, and moves from there into the held amount.
+    const int32_t stake = atrisk;
+    atrisk = 0;
+    if (money::stake(bank, atrisk, stake) == money::Booking::refused) {
+        atrisk = stake;
         return false;
+    }
     m_open = true;
-    m_stake = atrisk;
+    m_stake = stake;
     return true;
 }
 
 void StakeBook::win(int32_t& atrisk, int16_t multiplier) const {
-    checked::assign(atrisk, static_cast<long long>(atrisk) * multiplier);
+    const long long gain = static_cast<long long>(atrisk) * (multiplier - 1);
+    if (!checked::fits<int32_t>(gain))
+        return;
+    const money::BookAs won(money::Kind::gambleWin);
+    money::hold(atrisk, static_cast<int32_t>(gain));
 }
 
 void StakeBook::lose(int32_t& atrisk, int32_t& total) {
-    atrisk = 0;
+    money::forfeit(atrisk);
     if (m_open)
         checked::subtract(total, m_stake);
     m_open = false;
 }
 
-bool StakeBook::collect(int32_t& bank, int32_t atrisk, int32_t& total) {
-    if (money::payIn(bank, atrisk) == money::Booking::refused)
+bool StakeBook::collect(int32_t& bank, int32_t& atrisk, int32_t& total) {
+    const int32_t collected = atrisk;
+    if (money::settle(bank, atrisk) == money::Booking::refused)
         return false;
-    bookGain(atrisk, total);
+    bookGain(collected, total);
+    // Paid and no longer held once the book is closed: the win meters show what was
+    // collected.
+    atrisk = collected;
     return true;
 }
 

@@ -84,22 +84,24 @@ int32_t stakeFor(int32_t spinwin, int32_t carriedwin, int32_t bank);
 bool mayBet(int32_t bank, int32_t atrisk, int16_t multiplier);
 
 // The stake of one gamble, from its entry to its collect or loss. `total` ends up moved
-// by what the gamble won or lost against the stake taken at the entry.
+// by what the gamble won or lost against the stake taken at the entry. While the book
+// is open, `atrisk` is an amount held for the player: every change to it goes through
+// the money path, so the ledger sees the stake held, the wins and the loss.
 class StakeBook {
   public:
     bool isOpen() const { return m_open; }
     int32_t stake() const { return m_stake; }
 
-    // Takes `atrisk` out of `bank` and opens the book on it. False (nothing moved) when
-    // the credit does not hold it.
-    bool open(int32_t& bank, int32_t atrisk);
+    // Moves the stake `atrisk` names out of `bank` into `atrisk` and opens the book on it.
+    // False (nothing moved) when the credit does not hold it.
+    bool open(int32_t& bank, int32_t& atrisk);
     // A bet won: `atrisk` multiplied. The caller asked mayBet first.
     void win(int32_t& atrisk, int16_t multiplier) const;
-    // A bet lost: nothing is left at risk and the statistic loses the stake.
+    // A bet lost: what was at risk is forfeited and the statistic loses the stake.
     void lose(int32_t& atrisk, int32_t& total);
     // Pays `atrisk` into `bank`, leaving it as it is for the meters, and books the gain.
     // False (nothing moved, the book still open) when the credit cannot take it.
-    bool collect(int32_t& bank, int32_t atrisk, int32_t& total);
+    bool collect(int32_t& bank, int32_t& atrisk, int32_t& total);
     // The window closes with the panel open: whatever is at risk goes into the credit
     // (and `atrisk` is cleared once paid), booked as a collect would be.
     void settleAtClose(int32_t& bank, int32_t& atrisk, int32_t& total);

@@ -520,6 +520,7 @@ void brackmooroptions::Btndeletedetails_Click() {
     mod.machinepay = 4;
     mod.amountinvested = mod.wager = mod.total = 0;
     // The credit is written off; one the store left below zero is cleared all the same.
+    const money::BookAs writeOff(money::Kind::writtenOff);
     if (!money::paid(money::takeOut(mod.bank, mod.bank)))
         mod.bank = 0;
     mod.games = 0;

@@ -112,6 +112,8 @@ const char* nameOf(Kind kind) {
         return "bet";
     case Kind::lostStake:
         return "lost stake";
+    case Kind::writtenOff:
+        return "written off";
     case Kind::debited:
         return "debited (unnamed)";
     case Kind::settled:

@@ -67,6 +67,7 @@ enum class Kind {
     credited,
     bet,
     lostStake,
+    writtenOff, // a slot's credit deleted with its details
     debited,
     settled,
     staked,
@@ -96,7 +97,7 @@ class Ledger {
     Ledger& operator=(const Ledger&) = delete;
 
     // An amount held for the player outside `bank`; `counts` says when it is held (the
-    // gamble's stake only while its panel shows). Whoever holds credits names them here.
+    // gamble's stake only while a gamble is open). Whoever holds credits names them here.
     void holds(std::string name, const std::int32_t& amount, std::function<bool()> counts = {});
     // Its holder is gone (a window closed while the slot lives on).
     void forget(const std::int32_t& amount);

@@ -246,6 +246,13 @@ class PictureTest : public QObject {
         QTest::newRow("reel 5 wild block") << 5 << 15 << "wild";
         QTest::newRow("reel 5 last filler") << 5 << 28 << "pistol";
         QTest::newRow("reel 5 filler 26") << 5 << 26 << "scatter";
+        // Every other symbol once, so no two drawings can trade places on the strips.
+        QTest::newRow("reel 1 cannon") << 1 << 2 << "cannon";
+        QTest::newRow("reel 1 coins") << 1 << 10 << "coins";
+        QTest::newRow("reel 1 bandanaskull") << 1 << 16 << "bandanaskull";
+        QTest::newRow("reel 1 parrot") << 1 << 19 << "parrot";
+        QTest::newRow("reel 1 shipcutlass") << 1 << 20 << "shipcutlass";
+        QTest::newRow("reel 1 captain") << 1 << 22 << "captain";
     }
     void stripsHoldTheReelSymbols() {
         QFETCH(int, reel);

@@ -124,6 +124,7 @@ class TestGamble : public QObject {
     void revealIsPreparedAheadAtEveryScale();
     void guardsHoldTheMoney();
     void seededRunAlwaysAddsUp();
+    void booksNameEveryMoveOfTheStake();
 };
 
 void TestGamble::panelIsBuiltHiddenWithItsControls() {
@@ -773,6 +774,36 @@ void TestGamble::seededRunAlwaysAddsUp() {
     QVERIFY(losses > 0 && collects > 0);
     QVERIFY(carried > 0); // free-spin totals were gambled too
     QCOMPARE(m.amountinvested, 0);
+}
+
+void TestGamble::booksNameEveryMoveOfTheStake() {
+    using money::Kind;
+    Table t;
+    const money::Ledger& books = t.mod.ledger;
+    t.enter();
+    QCOMPARE(books.held(), 250); // the stake left the credit but is still the player's
+    QVERIFY(books.balanced());
+    t.random.push({2, 1}); // clubs, then hearts
+    t.feature->betblack_Click();
+    QVERIFY(books.balanced());
+    t.feature->cancelbet_Click();
+    QCOMPARE(books.held(), 0); // `atrisk` still shows the 500 collected, held no more
+    QVERIFY(books.balanced());
+
+    t.doublebutton->setEnabled(true);
+    t.enter();
+    t.feature->betblack_Click();
+    QCOMPARE(books.held(), 0);
+    QVERIFY(books.balanced());
+    struct Row {
+        Kind kind;
+        long long count, amount;
+    };
+    for (const Row& row : {Row{Kind::staked, 2, 250 + 250}, Row{Kind::gambleWin, 1, 250},
+                           Row{Kind::settled, 1, 500}, Row{Kind::lostStake, 1, 250}})
+        QVERIFY2(books.countOf(row.kind) == row.count && books.amountOf(row.kind) == row.amount,
+                 money::nameOf(row.kind));
+    QVERIFY2(books.statement().find("unnamed") == std::string::npos, books.statement().c_str());
 }
 
 QTEST_MAIN(TestGamble)

@@ -456,6 +456,7 @@ void TestOptions::deleteAnsweredYes() {
         QCOMPARE(storedIn(g, 1, it.key().toLatin1().constData()), it.value());
     QCOMPARE(w.panelbank->caption(), QString());
     QCOMPARE(w.Lblcredit->caption(), QString());
+    QCOMPARE(g.mod->ledger.amountOf(money::Kind::writtenOff), 3950);
     QCOMPARE(w.windowTitle(), QString("Current Player       ANN"));
     QVERIFY(o->isUnloaded());
     QVERIFY(w.isEnabled());

@@ -87,6 +87,8 @@ class TestClosePath : public QObject {
     void closeSavesTheGameAsItStands();
     void closeLetsTheClickBeHeard();
     void forcedEndSettlesAndSaves();
+    void forcedEndInsideASpinPaysItsWinOnce_data();
+    void forcedEndInsideASpinPaysItsWinOnce();
     void freeSpinRunsWithoutCredit();
     void keysThroughTheWindow();
     void pressedLookLostToTheAutoplayNotice();
@@ -217,6 +219,74 @@ void TestClosePath::forcedEndSettlesAndSaves() {
     w.saveBeforeForcedEnd();
     w.Form_QueryUnload();
     QCOMPARE(g.settings.writes().size(), writes);
+}
+
+enum class SpinMoment { beforeDraw, inReels, afterPayment, inFreeSpinReels };
+Q_DECLARE_METATYPE(SpinMoment)
+
+void TestClosePath::forcedEndInsideASpinPaysItsWinOnce_data() {
+    QTest::addColumn<SpinMoment>("moment");
+    QTest::newRow("before the draw") << SpinMoment::beforeDraw;
+    QTest::newRow("in the reels, drawn, not paid") << SpinMoment::inReels;
+    QTest::newRow("after the payment") << SpinMoment::afterPayment;
+    QTest::newRow("in a free spin's reels") << SpinMoment::inFreeSpinReels;
+}
+
+void TestClosePath::forcedEndInsideASpinPaysItsWinOnce() {
+    QFETCH(SpinMoment, moment);
+    Game g(1000);
+    brackmoor& w = g.w();
+    w.coinsin_MouseDown();
+    w.coinsin_MouseUp();
+    QCOMPARE(g.mod->bank, 6000);
+    const auto forcedEnd = [&w] { w.saveBeforeForcedEnd(); };
+    // The spin's win is in `total` once its draw is booked.
+    const auto drawBooked = [&g, &w](int32_t total) {
+        return [&g, &w, total] { return w.spinRunning() && g.mod->total == total; };
+    };
+
+    switch (moment) {
+    case SpinMoment::beforeDraw:
+        postWhen(
+            g.clock, [&w] { return w.spinRunning(); }, forcedEnd);
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        break;
+    case SpinMoment::inReels:
+        postWhen(g.clock, drawBooked(50), forcedEnd);
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        break;
+    case SpinMoment::afterPayment:
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        QCOMPARE(g.mod->bank, 6025);
+        forcedEnd();
+        break;
+    case SpinMoment::inFreeSpinReels: {
+        script(g, triggerStops());
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        QCOMPARE(w.freespinson, int16_t(-1));
+        postWhen(g.clock, drawBooked(triggerStops().spinwin + 50), forcedEnd);
+        QVERIFY(g.runUntil([&w] { return w.hasClosed(); }));
+        break;
+    }
+    }
+
+    QVERIFY(w.hasClosed());
+    const auto saved = [&g](const char* key) { return g.stored(key).toLongLong(); };
+    const long long expected = 1000 + saved("amountinvested") - saved("wager") + saved("total");
+    QCOMPARE(saved("bank"), expected);
+    QCOMPARE(saved("amountinvested"), 5000LL);
+    QCOMPARE(saved("total"), moment == SpinMoment::beforeDraw ? 0LL
+                             : moment == SpinMoment::inFreeSpinReels
+                                 ? (long long)(triggerStops().spinwin + 50)
+                                 : 50LL);
+    // The rest of a drawn spin, run out here as the toolkit would not, pays nothing again.
+    if (moment != SpinMoment::beforeDraw)
+        QCOMPARE((long long)g.mod->bank, expected);
+    QVERIFY(g.mod->ledger.balanced());
 }
 
 // ---- free spins and keys -------------------------------------------------------------

@@ -4,6 +4,8 @@
 // that a later feature leans on, pinned by a row that fails when the step is dropped.
 #include "../support/playhelpers.h"
 
+#include "gamble/cardholder.h"
+#include "gamble/gamble.h"
 #include "shared/credit.h"
 #include "shared/wave.h"
 
@@ -69,6 +71,15 @@ struct Game : PlayFixture {
         saved << QStringLiteral("grand=%1").arg(stored("grand", "allslot"));
         return saved;
     }
+    // A 50 won and gambled on red: the stake at risk, the card drawn next.
+    void gambleOnRed(int card) {
+        script(*this, fiftyStops());
+        window->btnstartall_Click();
+        window->gamble->doublebutton_MouseDown();
+        window->gamble->doublebutton_MouseUp();
+        random.push(card);
+        window->gamble->betred_Click();
+    }
     int runningTimers() {
         int on = 0;
         for (GameTimer* t : window->allTimers())
@@ -102,6 +113,9 @@ enum class CloseCase {
     refusedSpin,
     respinYield,
     countUpYield,
+    wonReveal,
+    lostReveal,
+    lossPause,
     spacePending,
     spinPending,
     coinPending,
@@ -118,17 +132,28 @@ void TestClosePath::closeSavesTheGameAsItStands_data() {
     QTest::newRow("SPIN pending in the shut-down yield") << CloseCase::spinPending;
     QTest::newRow("coin-in pending in the shut-down yield") << CloseCase::coinPending;
     QTest::newRow("AUTO pending in the shut-down yield") << CloseCase::autoplayPending;
+    QTest::newRow("in a won card's reveal") << CloseCase::wonReveal;
+    QTest::newRow("in a lost card's reveal") << CloseCase::lostReveal;
+    QTest::newRow("in the loss pause") << CloseCase::lossPause;
 }
 
 void TestClosePath::closeSavesTheGameAsItStands() {
     QFETCH(CloseCase, when);
-    Game g(when == CloseCase::refusedSpin ? 24 : 5000);
+    // Sound on: a sound asked for after the save would be recorded.
+    Game g(when == CloseCase::refusedSpin ? 24 : 5000, true);
     brackmoor& w = g.w();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList atSave;
+    qsizetype soundsAtSave = 0;
+    std::size_t pausesAtSave = 0;
     // The last thing before the save, after every feature has settled.
-    w.closeSettlements.push_back([&] { atSave = g.state(); });
+    w.closeSettlements.push_back([&] {
+        atSave = g.state();
+        soundsAtSave = g.sound.requests().size();
+        pausesAtSave = g.clock.pauses().size();
+    });
     const auto closeRequest = [&w] { w.close(); };
+    const auto inReveal = [&w] { return w.gamble->piccardholder->revealFrame() != 0; };
 
     switch (when) {
     case CloseCase::refusedSpin:
@@ -167,6 +192,18 @@ void TestClosePath::closeSavesTheGameAsItStands() {
         g.clock.post([&w] { QTest::mouseClick(w.autoplayon, Qt::LeftButton); });
         w.close();
         break;
+    case CloseCase::wonReveal:
+    case CloseCase::lostReveal:
+        postWhen(g.clock, inReveal, closeRequest);
+        g.gambleOnRed(when == CloseCase::wonReveal ? 1 : 2);
+        break;
+    case CloseCase::lossPause:
+        // The pause's own yield, once the loss shows.
+        postWhen(
+            g.clock, [&w] { return w.gamble->risklab->caption() == QLatin1String("    No Win  "); },
+            closeRequest);
+        g.gambleOnRed(2);
+        break;
     }
 
     QCOMPARE(g.programEnds, 1);
@@ -177,6 +214,18 @@ void TestClosePath::closeSavesTheGameAsItStands() {
     g.clock.advance(10000);
     QCOMPARE(g.state(), atSave);
     QCOMPARE(g.programEnds, 1);
+    // Nothing sounds or holds the ended game up after the save.
+    QCOMPARE(g.sound.requests().size(), soundsAtSave);
+    QCOMPARE(g.clock.pauses().size(), pausesAtSave);
+    if (when >= CloseCase::wonReveal && when <= CloseCase::lossPause) {
+        // The card decided the bet at its draw: 50 won and staked, then doubled or lost.
+        const bool won = when == CloseCase::wonReveal;
+        QCOMPARE(g.stored("bank"), QString::number(won ? 5075 : 4975));
+        QCOMPARE(g.stored("total"), QString::number(won ? 100 : 0));
+        // No banner slid in after the reveal.
+        if (when != CloseCase::lossPause)
+            QVERIFY(w.gamble->gamblewin->isHidden() && w.gamble->gamblelose->isHidden());
+    }
     if (when == CloseCase::respinYield || when == CloseCase::countUpYield) {
         // The feature's total was settled into the credit, and no free spin followed.
         QCOMPARE(g.mod->bank, 4975 + triggerStops().spinwin);

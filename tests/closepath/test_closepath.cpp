@@ -100,6 +100,7 @@ class TestClosePath : public QObject {
     void forcedEndSettlesAndSaves();
     void forcedEndInsideASpinPaysItsWinOnce_data();
     void forcedEndInsideASpinPaysItsWinOnce();
+    void noSpinUnderThePaylineView();
     void freeSpinRunsWithoutCredit();
     void keysThroughTheWindow();
     void pressedLookLostToTheAutoplayNotice();
@@ -336,6 +337,45 @@ void TestClosePath::forcedEndInsideASpinPaysItsWinOnce() {
     if (moment != SpinMoment::beforeDraw)
         QCOMPARE((long long)g.mod->bank, expected);
     QVERIFY(g.mod->ledger.balanced());
+}
+
+void TestClosePath::noSpinUnderThePaylineView() {
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 30; ++i)
+        script(g, noWinStops());
+    QTest::mouseClick(w.autoplayon, Qt::LeftButton);
+    QCOMPARE(w.autoplay, int16_t(10));
+    QVERIFY(g.runUntil([&g] { return g.mod->games == 2; }));
+    w.menupic->show();
+    QTest::mouseClick(w.viewpaylines, Qt::LeftButton);
+    QVERIFY(!w.Btnreturn2game->isHidden());
+
+    // VIEW PAYLINES again, the return bar's click taken in the entry's first yield.
+    bool returned = false;
+    g.clock.post([&] {
+        QTest::mouseClick(w.Btnreturn2game, Qt::LeftButton);
+        returned = true;
+    });
+    w.menupic->show();
+    QTest::mouseClick(w.viewpaylines, Qt::LeftButton);
+    QVERIFY(returned);
+
+    // The view stays left, and autoplay spins on with the reels in sight.
+    const int32_t gamesBefore = g.mod->games;
+    int spinsUnderTheView = 0;
+    for (int i = 0; i < 100; ++i) {
+        const int32_t games = g.mod->games;
+        g.clock.advance(100);
+        if (g.mod->games != games && (!w.Btnreturn2game->isHidden() || w.reelStrip(1)->isHidden()))
+            ++spinsUnderTheView;
+    }
+    QCOMPARE(spinsUnderTheView, 0);
+    QVERIFY(w.Btnreturn2game->isHidden());
+    QVERIFY(!w.reelStrip(1)->isHidden());
+    QVERIFY(!w.lock.paylineViewOpen());
+    QVERIFY(g.mod->games > gamesBefore);
 }
 
 // ---- free spins and keys -------------------------------------------------------------

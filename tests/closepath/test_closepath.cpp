@@ -361,6 +361,7 @@ void TestClosePath::noSpinUnderThePaylineView() {
     w.menupic->show();
     QTest::mouseClick(w.viewpaylines, Qt::LeftButton);
     QVERIFY(returned);
+    QVERIFY(w.menupic->isHidden());
 
     // The view stays left, and autoplay spins on with the reels in sight.
     const int32_t gamesBefore = g.mod->games;

@@ -327,8 +327,9 @@ void Gamble::bet(Bet which) {
     else
         m_book.lose(s.atrisk, m_seam.mod.total);
 
-    reveal(card); // 9, 10
-    if (won)      // 11
+    if (!reveal(card)) // 9, 10
+        return;
+    if (won) // 11
         betWon(m);
     else
         betLost();
@@ -348,15 +349,25 @@ void Gamble::updateHistory(int card) {
     entry->show();
 }
 
-void Gamble::reveal(int card) {
+// False when the close began in one of its yields.
+bool Gamble::reveal(int card) {
     piccardholder->prepare(); // at once, if no quiet moment came for it yet
     for (int frame = firstRevealFrame; frame <= lastRevealFrame; ++frame) {
         piccardholder->setRevealFrame(card, frame);
-        m_seam.yield();
+        if (!yieldToPlayer())
+            return false;
         m_seam.pause(revealFramePause);
     }
     piccardholder->setPicture(m_seam.controls.imagelistcards.ListImages(card));
+    return yieldToPlayer();
+}
+
+// Yields, and says whether the bet may go on. The card's outcome was booked at the draw
+// and a close taken in the yield has saved it: the rest of the bet (frames, sounds,
+// the banner's slide, the loss's pause) would only keep the ended game running.
+bool Gamble::yieldToPlayer() {
     m_seam.yield();
+    return !m_seam.lock.closing();
 }
 
 void Gamble::betWon(const BetMember& m) {
@@ -378,7 +389,8 @@ void Gamble::betLost() {
     risklab->setCaption(lostCaption);                      // 13.5
     for (PictureButton* b : {betred, betblack, cancelbet}) // 13.6
         b->setEnabled(false);
-    m_seam.yield(); // 13.7
+    if (!yieldToPlayer()) // 13.7
+        return;
     m_seam.pause(lossPause);
     c.pandouble->hide();                                          // 13.8
     m_seam.meters.writeCreditMeters();                            // 13.9

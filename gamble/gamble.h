@@ -61,7 +61,8 @@ class Gamble {
     void buildPanel();
     void bet(gamble::Bet which);
     void updateHistory(int card);
-    void reveal(int card);
+    bool reveal(int card);
+    bool yieldToPlayer();
     void betWon(const gamble::BetMember& member);
     void betLost();
     void writePrizes();

@@ -10,6 +10,8 @@
 #include "spinoutcome/moneypath.h"
 #include "windisplay/windisplay.h"
 
+#include <utility>
+
 brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
     : sounds(platform.sound, mod.soundonoff), meters(*this, *this, mod),
       lock(*this), seam{platform, *this, *this,  mod,  sounds,          *this,
@@ -39,6 +41,15 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
     // A free-spin total reaches the credit only at the take-win.
     closeSettlements.push_back([this] { money::settle(m_mod.bank, freespinwin); });
     m_mod.ledger.holds("free-spin total", freespinwin);
+    // A close between a spin's draw and its payment (the display lost in the middle of
+    // the reels, say) pays the win, so the saved credit agrees with the saved total.
+    closeSettlements.push_back([this] {
+        if (!std::exchange(m_drawnWinUnpaid, false))
+            return;
+        const money::BookAs won(freespinson == -1 ? money::Kind::freeSpinWin
+                                                  : money::Kind::spinWin);
+        money::payIn(m_mod.bank, spinwin);
+    });
 
     // A save that did not reach the disk is told, not lost in silence: the player can
     // still free the disk or the file before the game ends.

@@ -137,4 +137,7 @@ class brackmoor : public QWidget,
     Modbrackmoor& m_mod;
     bool m_closed = false;
     bool m_closePending = false; // a close asked for inside a spin, carried out after it
+    // The accepted draw's win is booked into `total` at once, but reaches the credit (or
+    // the free-spin total) only after the reels have stopped; true in between.
+    bool m_drawnWinUnpaid = false;
 };

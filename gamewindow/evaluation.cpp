@@ -35,6 +35,7 @@ void brackmoor::evaluatespin() {
         void beforeValuing() override { window.yield(); }
     } steps(*this);
     spinoutcome::completeSpin(*this, *this, m_mod, m_platform.random, &steps);
+    m_drawnWinUnpaid = true;
     acceptSpin();
 }
 
@@ -56,6 +57,13 @@ void brackmoor::acceptSpin() {
         tmrtick->setEnabled(true);
         yield();
     }
+    // A forced end taken in one of the yields above has paid this spin's win with the
+    // close's settlements and saved the slot: nothing of the spin may run on.
+    if (lock.closing())
+        return;
+    // From here the win lands in the credit or the free-spin total with no yield in
+    // between, so no close can come before it.
+    m_drawnWinUnpaid = false;
     autospindelay = 15; // 4
     if (spinwin >= 1) { // 5
         Timer4->setEnabled(true);

@@ -169,7 +169,19 @@ void WinDisplay::viewpaylines_Click() {
     t.tmrautospin->setEnabled(false);         // 5
     for (int i = 1; i <= 6; ++i)              // 6
         c.Lineflash[std::size_t(i)]->hide();
-    m_seam.yield();              // 7
+    // Chosen again while the view shows, its return bar takes clicks: a return taken in
+    // a yield here has left the view, freed the spins and restarted the autoplay clock.
+    // Putting the view back up would let autoplay spin behind it; only the menu goes,
+    // as after a whole entry.
+    const auto viewLeft = [&lock, &c] {
+        if (lock.paylineViewOpen())
+            return false;
+        c.menupic->hide();
+        return true;
+    };
+    m_seam.yield(); // 7
+    if (viewLeft())
+        return;
     c.panfreespin->hide();       // 8
     for (int r = 1; r <= 5; ++r) // 9
         c.reelStrip(r)->hide();
@@ -179,7 +191,9 @@ void WinDisplay::viewpaylines_Click() {
         c.lin[std::size_t(n)]->setEnabled(true);
         c.lin[std::size_t(n)]->show();
     }
-    m_seam.yield();                        // 12
+    m_seam.yield(); // 12
+    if (viewLeft())
+        return;
     t.tmrlineflash->setEnabled(false);     // 13
     t.Timerscatters->setEnabled(false);    // 14
     for (int cell = 1; cell <= 15; ++cell) // 15

@@ -4,6 +4,8 @@
 // that a later feature leans on, pinned by a row that fails when the step is dropped.
 #include "../support/playhelpers.h"
 
+#include "gamble/cardholder.h"
+#include "gamble/gamble.h"
 #include "shared/credit.h"
 #include "shared/wave.h"
 
@@ -69,6 +71,15 @@ struct Game : PlayFixture {
         saved << QStringLiteral("grand=%1").arg(stored("grand", "allslot"));
         return saved;
     }
+    // A 50 won and gambled on red: the stake at risk, the card drawn next.
+    void gambleOnRed(int card) {
+        script(*this, fiftyStops());
+        window->btnstartall_Click();
+        window->gamble->doublebutton_MouseDown();
+        window->gamble->doublebutton_MouseUp();
+        random.push(card);
+        window->gamble->betred_Click();
+    }
     int runningTimers() {
         int on = 0;
         for (GameTimer* t : window->allTimers())
@@ -87,6 +98,9 @@ class TestClosePath : public QObject {
     void closeSavesTheGameAsItStands();
     void closeLetsTheClickBeHeard();
     void forcedEndSettlesAndSaves();
+    void forcedEndInsideASpinPaysItsWinOnce_data();
+    void forcedEndInsideASpinPaysItsWinOnce();
+    void noSpinUnderThePaylineView();
     void freeSpinRunsWithoutCredit();
     void keysThroughTheWindow();
     void pressedLookLostToTheAutoplayNotice();
@@ -100,6 +114,9 @@ enum class CloseCase {
     refusedSpin,
     respinYield,
     countUpYield,
+    wonReveal,
+    lostReveal,
+    lossPause,
     spacePending,
     spinPending,
     coinPending,
@@ -116,17 +133,28 @@ void TestClosePath::closeSavesTheGameAsItStands_data() {
     QTest::newRow("SPIN pending in the shut-down yield") << CloseCase::spinPending;
     QTest::newRow("coin-in pending in the shut-down yield") << CloseCase::coinPending;
     QTest::newRow("AUTO pending in the shut-down yield") << CloseCase::autoplayPending;
+    QTest::newRow("in a won card's reveal") << CloseCase::wonReveal;
+    QTest::newRow("in a lost card's reveal") << CloseCase::lostReveal;
+    QTest::newRow("in the loss pause") << CloseCase::lossPause;
 }
 
 void TestClosePath::closeSavesTheGameAsItStands() {
     QFETCH(CloseCase, when);
-    Game g(when == CloseCase::refusedSpin ? 24 : 5000);
+    // Sound on: a sound asked for after the save would be recorded.
+    Game g(when == CloseCase::refusedSpin ? 24 : 5000, true);
     brackmoor& w = g.w();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList atSave;
+    qsizetype soundsAtSave = 0;
+    std::size_t pausesAtSave = 0;
     // The last thing before the save, after every feature has settled.
-    w.closeSettlements.push_back([&] { atSave = g.state(); });
+    w.closeSettlements.push_back([&] {
+        atSave = g.state();
+        soundsAtSave = g.sound.requests().size();
+        pausesAtSave = g.clock.pauses().size();
+    });
     const auto closeRequest = [&w] { w.close(); };
+    const auto inReveal = [&w] { return w.gamble->piccardholder->revealFrame() != 0; };
 
     switch (when) {
     case CloseCase::refusedSpin:
@@ -165,6 +193,18 @@ void TestClosePath::closeSavesTheGameAsItStands() {
         g.clock.post([&w] { QTest::mouseClick(w.autoplayon, Qt::LeftButton); });
         w.close();
         break;
+    case CloseCase::wonReveal:
+    case CloseCase::lostReveal:
+        postWhen(g.clock, inReveal, closeRequest);
+        g.gambleOnRed(when == CloseCase::wonReveal ? 1 : 2);
+        break;
+    case CloseCase::lossPause:
+        // The pause's own yield, once the loss shows.
+        postWhen(
+            g.clock, [&w] { return w.gamble->risklab->caption() == QLatin1String("    No Win  "); },
+            closeRequest);
+        g.gambleOnRed(2);
+        break;
     }
 
     QCOMPARE(g.programEnds, 1);
@@ -175,6 +215,18 @@ void TestClosePath::closeSavesTheGameAsItStands() {
     g.clock.advance(10000);
     QCOMPARE(g.state(), atSave);
     QCOMPARE(g.programEnds, 1);
+    // Nothing sounds or holds the ended game up after the save.
+    QCOMPARE(g.sound.requests().size(), soundsAtSave);
+    QCOMPARE(g.clock.pauses().size(), pausesAtSave);
+    if (when >= CloseCase::wonReveal && when <= CloseCase::lossPause) {
+        // The card decided the bet at its draw: 50 won and staked, then doubled or lost.
+        const bool won = when == CloseCase::wonReveal;
+        QCOMPARE(g.stored("bank"), QString::number(won ? 5075 : 4975));
+        QCOMPARE(g.stored("total"), QString::number(won ? 100 : 0));
+        // No banner slid in after the reveal.
+        if (when != CloseCase::lossPause)
+            QVERIFY(w.gamble->gamblewin->isHidden() && w.gamble->gamblelose->isHidden());
+    }
     if (when == CloseCase::respinYield || when == CloseCase::countUpYield) {
         // The feature's total was settled into the credit, and no free spin followed.
         QCOMPARE(g.mod->bank, 4975 + triggerStops().spinwin);
@@ -217,6 +269,114 @@ void TestClosePath::forcedEndSettlesAndSaves() {
     w.saveBeforeForcedEnd();
     w.Form_QueryUnload();
     QCOMPARE(g.settings.writes().size(), writes);
+}
+
+enum class SpinMoment { beforeDraw, inReels, afterPayment, inFreeSpinReels };
+Q_DECLARE_METATYPE(SpinMoment)
+
+void TestClosePath::forcedEndInsideASpinPaysItsWinOnce_data() {
+    QTest::addColumn<SpinMoment>("moment");
+    QTest::newRow("before the draw") << SpinMoment::beforeDraw;
+    QTest::newRow("in the reels, drawn, not paid") << SpinMoment::inReels;
+    QTest::newRow("after the payment") << SpinMoment::afterPayment;
+    QTest::newRow("in a free spin's reels") << SpinMoment::inFreeSpinReels;
+}
+
+void TestClosePath::forcedEndInsideASpinPaysItsWinOnce() {
+    QFETCH(SpinMoment, moment);
+    Game g(1000);
+    brackmoor& w = g.w();
+    w.coinsin_MouseDown();
+    w.coinsin_MouseUp();
+    QCOMPARE(g.mod->bank, 6000);
+    const auto forcedEnd = [&w] { w.saveBeforeForcedEnd(); };
+    // The spin's win is in `total` once its draw is booked.
+    const auto drawBooked = [&g, &w](int32_t total) {
+        return [&g, &w, total] { return w.spinRunning() && g.mod->total == total; };
+    };
+
+    switch (moment) {
+    case SpinMoment::beforeDraw:
+        postWhen(
+            g.clock, [&w] { return w.spinRunning(); }, forcedEnd);
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        break;
+    case SpinMoment::inReels:
+        postWhen(g.clock, drawBooked(50), forcedEnd);
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        break;
+    case SpinMoment::afterPayment:
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        QCOMPARE(g.mod->bank, 6025);
+        forcedEnd();
+        break;
+    case SpinMoment::inFreeSpinReels: {
+        script(g, triggerStops());
+        script(g, fiftyStops());
+        w.btnstartall_Click();
+        QCOMPARE(w.freespinson, int16_t(-1));
+        postWhen(g.clock, drawBooked(triggerStops().spinwin + 50), forcedEnd);
+        QVERIFY(g.runUntil([&w] { return w.hasClosed(); }));
+        break;
+    }
+    }
+
+    QVERIFY(w.hasClosed());
+    const auto saved = [&g](const char* key) { return g.stored(key).toLongLong(); };
+    const long long expected = 1000 + saved("amountinvested") - saved("wager") + saved("total");
+    QCOMPARE(saved("bank"), expected);
+    QCOMPARE(saved("amountinvested"), 5000LL);
+    QCOMPARE(saved("total"), moment == SpinMoment::beforeDraw ? 0LL
+                             : moment == SpinMoment::inFreeSpinReels
+                                 ? (long long)(triggerStops().spinwin + 50)
+                                 : 50LL);
+    // The rest of a drawn spin, run out here as the toolkit would not, pays nothing again.
+    if (moment != SpinMoment::beforeDraw)
+        QCOMPARE((long long)g.mod->bank, expected);
+    QVERIFY(g.mod->ledger.balanced());
+}
+
+void TestClosePath::noSpinUnderThePaylineView() {
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 30; ++i)
+        script(g, noWinStops());
+    QTest::mouseClick(w.autoplayon, Qt::LeftButton);
+    QCOMPARE(w.autoplay, int16_t(10));
+    QVERIFY(g.runUntil([&g] { return g.mod->games == 2; }));
+    w.menupic->show();
+    QTest::mouseClick(w.viewpaylines, Qt::LeftButton);
+    QVERIFY(!w.Btnreturn2game->isHidden());
+
+    // VIEW PAYLINES again, the return bar's click taken in the entry's first yield.
+    bool returned = false;
+    g.clock.post([&] {
+        QTest::mouseClick(w.Btnreturn2game, Qt::LeftButton);
+        returned = true;
+    });
+    w.menupic->show();
+    QTest::mouseClick(w.viewpaylines, Qt::LeftButton);
+    QVERIFY(returned);
+    QVERIFY(w.menupic->isHidden());
+
+    // The view stays left, and autoplay spins on with the reels in sight.
+    const int32_t gamesBefore = g.mod->games;
+    int spinsUnderTheView = 0;
+    for (int i = 0; i < 100; ++i) {
+        const int32_t games = g.mod->games;
+        g.clock.advance(100);
+        if (g.mod->games != games && (!w.Btnreturn2game->isHidden() || w.reelStrip(1)->isHidden()))
+            ++spinsUnderTheView;
+    }
+    QCOMPARE(spinsUnderTheView, 0);
+    QVERIFY(w.Btnreturn2game->isHidden());
+    QVERIFY(!w.reelStrip(1)->isHidden());
+    QVERIFY(!w.lock.paylineViewOpen());
+    QVERIFY(g.mod->games > gamesBefore);
 }
 
 // ---- free spins and keys -------------------------------------------------------------

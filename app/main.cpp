@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     QtMessageBoxes boxes;
     DisplayMode display([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->size() : QSize(800, 600);
+        if (!screen)
+            return ScreenArea::allFree(QSize(800, 600));
+        return ScreenArea{screen->geometry(), screen->availableGeometry()};
     });
     Platform platform{clock,
                       settings,

@@ -1,7 +1,5 @@
 #include "gamecore/windowservices.h"
 
-#include "shared/twips.h"
-
 #include <QWidget>
 
 WindowServices WindowServices::over(QWidget& window) {
@@ -16,9 +14,7 @@ WindowServices WindowServices::over(QWidget& window) {
     };
     services.setEnabled = [w](bool enabled) { w->setEnabled(enabled); };
     services.show = [w] { w->show(); };
-    services.moveTo = [w](int leftTwips, int topTwips) {
-        w->move(leftTwips / twips::perPixel, topTwips / twips::perPixel);
-    };
+    services.centre = [] {};
     services.owner = [w] { return w; };
     return services;
 }

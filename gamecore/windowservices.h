@@ -13,8 +13,9 @@ struct WindowServices {
     std::function<void(const QString& caption)> setCaption;
     std::function<void(bool enabled)> setEnabled;
     std::function<void()> show;
-    // Moves the window's top-left corner on its screen, in twips; its size stays.
-    std::function<void(int leftTwips, int topTwips)> moveTo;
+    // Brings the window back to the middle of its screen with its whole frame on it,
+    // after the desktop's own display mode returns. Nothing over a window of a test.
+    std::function<void()> centre;
     // The window the side windows belong to: they stay in front of it, are placed on
     // its screen and are scaled as its layout is.
     std::function<QWidget*()> owner;

@@ -26,7 +26,7 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
     setFocusPolicy(Qt::StrongFocus);
     createControls();
     createTimers();
-    setFixedSize(canvas->layoutSize());
+    fitWindow();
     m_platform.display.setListener([this](bool gameMode) { applyDisplayMode(gameMode); });
 
     winDisplay = std::make_unique<WinDisplay>(seam);

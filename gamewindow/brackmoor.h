@@ -14,6 +14,7 @@
 #include "shared/gamestate.h"
 #include "spinoutcome/outcomerecords.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <array>
@@ -84,8 +85,10 @@ class brackmoor : public QWidget,
     bool spinRunning() const { return lock.spinRunning(); }
 
     // Follows the display mode: the game's layout full screen, scaled and centred, or
-    // a normal window at 1:1.
+    // a normal window at 1:1 (smaller where the screen leaves less room).
     void applyDisplayMode(bool gameMode);
+    // Brings the normal window back centred on its screen, its whole frame on it.
+    void centreWindow();
     bool hasClosed() const { return m_closed; }
 
     // Settles into `bank` whatever a feature still holds when the window closes, so a
@@ -113,6 +116,7 @@ class brackmoor : public QWidget,
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void createControls();
@@ -122,6 +126,8 @@ class brackmoor : public QWidget,
     void wireGamble();
     void wireSideWindows();
     void placeCanvas();
+    void fitWindow();
+    void followFrame();
     void settleAndSave();
     int clipLengthMs(Clip clip) const;
     void spinRoutine(bool mouseEntry);
@@ -140,4 +146,9 @@ class brackmoor : public QWidget,
     // The accepted draw's win is booked into `total` at once, but reaches the credit (or
     // the free-spin total) only after the reels have stopped; true in between.
     bool m_drawnWinUnpaid = false;
+    // The normal window's layout scale, below 1 where the screen is too small for it,
+    // and the window manager's frame it was worked out with.
+    double m_fitScale = 1.0;
+    QMargins m_fittedFrame;
+    bool m_centred = false; // placed by centreWindow: kept centred as its frame changes
 };

@@ -52,7 +52,9 @@ void brackmoor::Form_Load() {
     else if (m_mod.sizescreen == 600)
         m_mod.resetresolution();
 
-    if (screenWidth != 800 && screenHeight != 600) // 10
+    // In the 800 x 600 mode the full-screen state keeps the window at the corner; a
+    // move would take it out of that state.
+    if (screenWidth != 800 && screenHeight != 600 && !m_platform.display.isGameMode()) // 10
         move(0, 0);
 
     show(); // 11
@@ -163,29 +165,61 @@ void brackmoor::tmrshowbuttons_Timer() {
 
 void brackmoor::applyDisplayMode(bool gameMode) {
     if (gameMode) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setWindowState(windowState() | Qt::WindowFullScreen);
-        // Without a window manager to honour the full-screen state, cover the screen
-        // all the same.
-        if (const QRect area = DisplayMode::screenGeometry(*this); !area.isEmpty())
-            setGeometry(area);
+        m_centred = false;
+        m_platform.display.showFullScreen(*this);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
-        setFixedSize(canvas->layoutSize());
+        fitWindow();
+        m_platform.display.whenFramed(*this, [this] { followFrame(); });
     }
     placeCanvas();
+}
+
+// The layout at 1:1, or scaled down as far as it must be for the window and its frame
+// to fit the free part of the screen, so that every control can be reached.
+void brackmoor::fitWindow() {
+    m_fittedFrame = DisplayMode::frameMargins(*this);
+    m_fitScale = m_platform.display.fitScale(canvas->layoutSize(), m_fittedFrame);
+    const QSize layout = canvas->layoutSize();
+    setFixedSize(int(std::lround(layout.width() * m_fitScale)),
+                 int(std::lround(layout.height() * m_fitScale)));
+    placeCanvas();
+}
+
+void brackmoor::centreWindow() {
+    m_centred = true;
+    move(m_platform.display.centredFrame(frameGeometry().size()));
+}
+
+// The window manager frames the window only after it is shown, and frames it anew
+// after the full-screen state: until then Qt takes the frame as none, and a window
+// fitted or placed meanwhile would stand a frame's width too large, or with its title
+// bar above the screen. Worked out again as soon as the frame is known.
+void brackmoor::followFrame() {
+    if (m_platform.display.isGameMode() || (windowState() & Qt::WindowFullScreen))
+        return;
+    if (DisplayMode::frameMargins(*this) == m_fittedFrame)
+        return;
+    fitWindow();
+    if (m_centred)
+        centreWindow();
 }
 
 void brackmoor::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeCanvas();
+    followFrame();
+}
+
+void brackmoor::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    followFrame();
 }
 
 // The layout keeps its proportions: scaled uniformly to fit, centred on black.
 void brackmoor::placeCanvas() {
     const QSize layoutSize = canvas->layoutSize();
-    double scale = 1.0;
+    double scale = m_fitScale;
     if (m_platform.display.isGameMode() && width() > 0 && height() > 0)
         scale =
             std::min(double(width()) / layoutSize.width(), double(height()) / layoutSize.height());

@@ -423,6 +423,16 @@ void CommandButton::setValue(bool pressed) {
         onClick();
 }
 
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    // Outside a dialog Qt's push button leaves Enter to its window.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void CommandButton::relayout() {
     Control::relayout();
     setFont(gameFont(font, layoutScale()));

@@ -249,7 +249,8 @@ class LineShape final : public QWidget, public Control {
 };
 
 // Command button. Setting its value from code runs its click at once, inside the
-// caller, before setValue returns.
+// caller, before setValue returns. With the focus it takes Enter as well as Space,
+// as command buttons do on the desktop the game's windows were drawn for.
 class CommandButton final : public QPushButton, public Control {
     Q_OBJECT
   public:
@@ -259,6 +260,9 @@ class CommandButton final : public QPushButton, public Control {
     void relayout() override;
 
     FontSpec font;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Three-dimensional picture button: shows its picture, looks pressed while held and

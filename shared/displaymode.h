@@ -1,9 +1,15 @@
 // The display mode, emulated. The game never changes the real screen mode: the
 // "800 x 600" mode shows the game's layout full screen, scaled uniformly to the screen
-// and centred; the desktop mode is a normal window at 1:1. While the emulated mode is
-// on, the game's own questions about the screen size answer 800 x 600.
+// and centred; the desktop mode is a normal window at 1:1, or smaller where the screen
+// leaves less room. While the emulated mode is on, the game's own questions about the
+// screen size answer 800 x 600.
+//
+// Everything the main window needs to know of the screen it asks here, so a test can
+// stand it on a screen of any size.
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -11,15 +17,22 @@
 
 class QWidget;
 
+// The screen the game's windows stand on, in device-independent pixels: all of it, and
+// the part the desktop leaves to windows (without its panels and docks).
+struct ScreenArea {
+    QRect whole;
+    QRect available;
+
+    // A screen of `size` with no panel on it.
+    static ScreenArea allFree(QSize size) { return {QRect({0, 0}, size), QRect({0, 0}, size)}; }
+};
+
 class DisplayMode {
   public:
-    // `desktopSize` tells the real screen's size in pixels.
-    explicit DisplayMode(std::function<QSize()> desktopSize);
+    explicit DisplayMode(std::function<ScreenArea()> screen);
 
     QSize screenSize() const;
-    // The area of the real screen that `window` stands on, in device-independent
-    // pixels: what the game mode covers. Empty when the window has no screen.
-    static QRect screenGeometry(const QWidget& window);
+    ScreenArea desktop() const;
     bool isGameMode() const { return m_gameMode; }
 
     // Only 800 x 600 is a mode of this game; another size leaves the display as it is.
@@ -32,10 +45,30 @@ class DisplayMode {
         m_listener = std::move(listener);
     }
 
+    // ---- placing the main window ----
+
+    // Puts `window` in the full-screen state. Where a window manager runs, that state
+    // alone brings the window to the screen's corner: a move or a resize of our own
+    // would take it out of the state again.
+    void showFullScreen(QWidget& window) const;
+    // The largest scale, at most 1, at which a layout of `layout` pixels inside a frame
+    // of `frame` fits the available area.
+    double fitScale(QSize layout, QMargins frame) const;
+    // Where a window frame of `outer` size stands centred on the screen, as the side
+    // windows are, moved as little as needed to lie wholly in the available area.
+    QPoint centredFrame(QSize outer) const;
+    // The window manager's frame around `window`; none before it has been framed.
+    static QMargins frameMargins(const QWidget& window);
+    // Calls `framed` once the window manager has framed `window` again. Coming out of
+    // the full-screen state it does so moments later, and the window hears nothing
+    // of it: no move, no resize. Gives up after two seconds (a desktop without
+    // frames).
+    void whenFramed(QWidget& window, std::function<void()> framed) const;
+
   private:
     void change(bool gameMode);
 
-    std::function<QSize()> m_desktopSize;
+    std::function<ScreenArea()> m_screen;
     std::function<void(bool)> m_listener;
     bool m_gameMode = false;
 };

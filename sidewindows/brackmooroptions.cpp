@@ -485,8 +485,9 @@ void brackmooroptions::cmdlargescreen_Click() {
     mod.sizescreen = 800;                                      // 1
     const QSize screen = m_seam.platform.display.screenSize(); // 2
     if (screen.width() != 800 || screen.height() != 600) {     // 3
+        // The full-screen state brings the window to the corner: a move of its own
+        // would take the window out of that state again.
         mod.setresolution(800, 600);
-        m_main.moveTo(0, 0);
         unload();
         return;
     }
@@ -500,8 +501,11 @@ void brackmooroptions::cmdlargescreen_Click() {
 void brackmooroptions::cmdorigonal_Click() {
     m_seam.mod.sizescreen = 600;  // 1
     m_seam.mod.resetresolution(); // 2
-    m_main.moveTo(0, 0);          // 3
-    unload();                     // 4
+    // Centred rather than at the corner: a window coming out of full screen has no
+    // frame yet, and at the corner its title bar and close box would end above the
+    // screen.
+    m_main.centre(); // 3
+    unload();        // 4
 }
 
 // ---- delete ----------------------------------------------------------------------------------

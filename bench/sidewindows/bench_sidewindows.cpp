@@ -54,7 +54,7 @@ double processSeconds() {
 // One game with a played slot, started and painted, ready for the click.
 struct Game {
     Game()
-        : display([] { return QSize(1024, 768); }),
+        : display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
           platform{clock, settings, sound, random,
                    boxes, display,  [] {}, [](const QString&) { return true; }} {
         settings.set("brackmoor", "notice", "firststart", "-1");

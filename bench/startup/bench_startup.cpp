@@ -37,7 +37,7 @@ double oneStart(int argc, char** argv) {
     RecordingSoundOutput sound;
     SeededRandom random;
     ScriptedMessageBoxes boxes;
-    DisplayMode display([] { return QSize(1024, 768); });
+    DisplayMode display([] { return ScreenArea::allFree(QSize(1024, 768)); });
     Platform platform{realClock, settings, sound, random,
                       boxes,     display,  [] {}, [](const QString&) { return true; }};
     Modbrackmoor mod(settings, display);

@@ -58,6 +58,8 @@ class TestShell : public QObject {
     void jackpotMetersOfTwoSlotsAreIndependent();
     void displayModeAtStartUp_data();
     void displayModeAtStartUp();
+    void windowFitsTheFreeArea_data();
+    void windowFitsTheFreeArea();
     void shutDownRunsOnceFromEitherExit();
     void closeSettlesOpenStakesIntoTheCredit();
     void soundBankGuardsEveryClipButTheShutDownClick();
@@ -311,10 +313,44 @@ void TestShell::displayModeAtStartUp() {
     w.Form_Load();
     QCOMPARE(f.display.isGameMode(), gameMode);
     QCOMPARE(f.display.screenSize(), gameMode ? QSize(800, 600) : desktop);
-    QCOMPARE(w.pos() == QPoint(0, 0), moved);
+    QCOMPARE(w.isFullScreen(), gameMode);
+    // The full-screen state, which reaches the window through the window system, puts
+    // it at the corner whatever the start's own move did.
+    QCoreApplication::processEvents();
+    QCOMPARE(w.pos() == QPoint(0, 0), moved || gameMode);
     // Shut-down always gives the desktop its mode back.
     w.Form_QueryUnload();
     QVERIFY(!f.display.isGameMode());
+}
+
+void TestShell::windowFitsTheFreeArea_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("free");
+    QTest::addColumn<bool>("atOneToOne");
+    QTest::newRow("room to spare") << QSize(1024, 768) << QRect(0, 0, 1024, 768) << true;
+    QTest::newRow("1920x1080 at scale factor 2")
+        << QSize(960, 540) << QRect(0, 0, 960, 540) << false;
+    QTest::newRow("netbook with a panel") << QSize(1024, 600) << QRect(0, 0, 1024, 576) << false;
+}
+
+void TestShell::windowFitsTheFreeArea() {
+    QFETCH(QSize, screen);
+    QFETCH(QRect, free);
+    QFETCH(bool, atOneToOne);
+    GameFixture f(screen);
+    f.availableArea = free;
+    brackmoor& w = f.start();
+    // The window system tells the window its frame only through its own events.
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w.canvas->scale() == 1.0, atOneToOne);
+    QVERIFY(free.contains(w.frameGeometry()));
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             w.coinsin, w.payline, w.btnbet, w.btnspin, w.doublebutton, w.autoplayon, w.btnoptions,
+             w.btnopenmenu}) {
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        QVERIFY2(free.contains(onScreen), qPrintable(control->objectName()));
+    }
 }
 
 void TestShell::shutDownRunsOnceFromEitherExit() {

@@ -258,13 +258,13 @@ void TestMenu::refusedLinkIsTold() {
 }
 
 void TestMenu::payTableWindow_data() {
-    QTest::addColumn<bool>("byItsButton");
-    QTest::newRow("CLOSE PAYTABLE") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"CLOSE PAYTABLE", "Enter", "keypad Enter", "title bar"})
+        QTest::newRow(way) << QString(way);
 }
 
 void TestMenu::payTableWindow() {
-    QFETCH(bool, byItsButton);
+    QFETCH(QString, way);
     GameFixture g;
     g.store("soundonoff", "-1");
     brackmoor& w = g.start();
@@ -290,8 +290,13 @@ void TestMenu::payTableWindow() {
     const QRect screen = w.screen()->geometry();
     QCOMPARE(p->frameGeometry().center().y(), screen.center().y());
 
-    if (byItsButton)
+    // The keys go to the window, and from it to the button that has the focus.
+    if (way == "CLOSE PAYTABLE")
         click(p->btnunloadpays);
+    else if (way == "Enter")
+        QTest::keyClick(p->windowHandle(), Qt::Key_Return);
+    else if (way == "keypad Enter")
+        QTest::keyClick(p->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
     else
         p->close();
     QVERIFY(p->isUnloaded());

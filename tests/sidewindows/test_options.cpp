@@ -17,6 +17,28 @@ const QMap<QString, QString> playedSlot = {
     {"jackpotbank", "2500"},    {"grand", "2100000"},  {"major", "210000"},
     {"minor", "2100"}};
 
+// The normal window as the desktop mode leaves it: out of full screen, its layout at
+// 1:1 or, where the free area is smaller, as large as still fits, and its whole frame
+// on the free area, centred on the screen where it fits there.
+void checkNormalWindow(brackmoor& w, const QRect& screen, const QRect& free) {
+    // The window system tells the window its frame only through its own events.
+    QCoreApplication::processEvents();
+    QVERIFY(!w.isFullScreen());
+    const QRect frame = w.frameGeometry();
+    QVERIFY2(free.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    const double scale = w.canvas->scale();
+    QVERIFY(scale <= 1.0);
+    if (scale < 1.0)
+        QVERIFY(frame.width() >= free.width() - 1 || frame.height() >= free.height() - 1);
+    QCOMPARE(w.size(), w.canvas->size());
+    QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1 || frame.top() == free.top());
+}
+
 QStringList statisticsShown(const brackmooroptions& o) {
     QStringList shown{o.lblcurrentplayer->caption()};
     for (const Label* line : o.statisticsLines())
@@ -47,6 +69,8 @@ class TestOptions : public QObject {
     void largeScreenOnADesktop_data();
     void largeScreenOnADesktop();
     void originalScreenSize();
+    void screenSizeButtonsOnEachScreen_data();
+    void screenSizeButtonsOnEachScreen();
 };
 
 void TestOptions::openingSavesFirstListsTheSlotsAndWritesTheOpeningTexts() {
@@ -519,13 +543,66 @@ void TestOptions::originalScreenSize() {
     QVERIFY(o->isUnloaded());
     QVERIFY(w.isEnabled());
 
-    // Asked again on the desktop's own mode, it still moves the window and closes.
+    // Asked again on the desktop's own mode, it still places the window and closes.
     w.move(50, 40);
     o = openOptions(w);
     click(o->cmdorigonal);
     QVERIFY(!g.display.isGameMode());
-    QCOMPARE(w.pos(), QPoint(0, 0));
+    checkNormalWindow(w, QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
     QVERIFY(o->isUnloaded());
+}
+
+void TestOptions::screenSizeButtonsOnEachScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("fullScreenStart");
+    for (const bool start : {false, true}) {
+        const char* how = start ? "full-screen start" : "desktop start";
+        QTest::addRow("1024x768, %s", how) << QSize(1024, 768) << start;
+        QTest::addRow("1920x1080, %s", how) << QSize(1920, 1080) << start;
+        QTest::addRow("800x600, %s", how) << QSize(800, 600) << start;
+        // 1920 x 1080 at a scale factor of 2: less room than the layout needs.
+        QTest::addRow("960x540, %s", how) << QSize(960, 540) << start;
+    }
+}
+
+void TestOptions::screenSizeButtonsOnEachScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, fullScreenStart);
+    GameFixture g(screen);
+    if (fullScreenStart)
+        storeSlot(g, 1, {{"sizescreen", "800"}});
+    brackmoor& w = g.start();
+    const QRect whole(QPoint(0, 0), screen);
+    const bool alreadyThere = screen == QSize(800, 600);
+
+    if (!fullScreenStart) {
+        brackmooroptions* o = openOptions(w);
+        click(o->cmdlargescreen);
+        QVERIFY(o->isUnloaded());
+        QCOMPARE(g.boxes.shown().size(), alreadyThere ? 1 : 0);
+    }
+    // Large Size gives what a start in that mode gives: the full-screen state, which
+    // brings the window over the whole screen from its corner, the layout scaled
+    // uniformly to it and centred. The screen here is the test platform's own.
+    QCOMPARE(w.isFullScreen(), fullScreenStart || !alreadyThere);
+    if (w.isFullScreen()) {
+        QCoreApplication::processEvents();
+        QVERIFY(w.isFullScreen());
+        const QRect platformScreen = w.screen()->geometry();
+        QCOMPARE(w.geometry(), platformScreen);
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(w.canvas->scale(),
+                 std::min(platformScreen.width() / 800.0, platformScreen.height() / 600.0));
+        QCOMPARE(w.canvas->geometry().center(), w.rect().center());
+    }
+
+    brackmooroptions* o = openOptions(w);
+    click(o->cmdorigonal);
+    QVERIFY(o->isUnloaded());
+    QVERIFY(!g.display.isGameMode());
+    checkNormalWindow(w, whole, whole);
+    const bool roomForTheLayout = screen.width() > 800 && screen.height() > 600;
+    QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
 }
 
 QTEST_MAIN(TestOptions)

@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     IniSettingsStore store;
-    DisplayMode display([] { return QSize(800, 600); });
+    DisplayMode display([] { return ScreenArea::allFree(QSize(800, 600)); });
     Modbrackmoor mod(store, display);
     mod.load();
     long long n = mod.games;

@@ -46,7 +46,7 @@ std::optional<long long> accepted(const QString& text, int bits) {
 // The game on its real INI store, with fakes for the rest.
 struct IniGame {
     IniGame()
-        : display([] { return QSize(1024, 768); }),
+        : display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
           platform{clock, settings, sound, random,
                    boxes, display,  [] {}, [](const QString&) { return false; }} {}
     brackmoor& start() {
@@ -230,7 +230,7 @@ void TestSettingsFiles::damagedFilesLoadByTheRulesAndACloseWritesThemWhole() {
                 QStringLiteral("round %1: %2").arg(round).arg(game.boxes.shown().back().text)));
 
         IniSettingsStore again;
-        DisplayMode display([] { return QSize(1024, 768); });
+        DisplayMode display([] { return ScreenArea::allFree(QSize(1024, 768)); });
         Modbrackmoor reloaded(again, display);
         reloaded.load();
         for (const SlotNumberKey& k : numberKeys)

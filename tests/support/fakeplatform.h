@@ -1,6 +1,9 @@
 // The platform services on fakes: virtual time, an in-memory store, a recording sound
 // output, scripted random draws and message-box answers, a desktop of a chosen size and
 // a browser that only notes the addresses it is given. Both fixtures stand on it.
+//
+// The desktop is all free for windows unless a test sets `availableArea` (a panel
+// taking a strip, a scaled screen smaller than the layout).
 #pragma once
 
 #include "shared/clock.h"
@@ -17,20 +20,24 @@
 struct FakePlatform {
     // `draws` replaces the scripted draws, for a run of many unscripted spins.
     explicit FakePlatform(QSize desktop = QSize(1024, 768), RandomSource* draws = nullptr)
-        : desktopSize(desktop),
-          display([this] { return desktopSize; }), platform{clock,
-                                                            settings,
-                                                            sound,
-                                                            draws ? *draws : random,
-                                                            boxes,
-                                                            display,
-                                                            [this] { ++programEnds; },
-                                                            [this](const QString& address) {
-                                                                linksOpened << address;
-                                                                return linkOpens;
-                                                            }} {}
+        : desktopSize(desktop), display([this] {
+              const QRect whole(QPoint(0, 0), desktopSize);
+              return ScreenArea{whole, availableArea.isEmpty() ? whole : availableArea};
+          }),
+          platform{clock,
+                   settings,
+                   sound,
+                   draws ? *draws : random,
+                   boxes,
+                   display,
+                   [this] { ++programEnds; },
+                   [this](const QString& address) {
+                       linksOpened << address;
+                       return linkOpens;
+                   }} {}
 
     QSize desktopSize;
+    QRect availableArea;
     VirtualClock clock;
     MemorySettingsStore settings;
     RecordingSoundOutput sound;

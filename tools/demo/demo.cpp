@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
         device = std::make_unique<ThreadedSoundOutput>();
     SoundOutput& sound = withSound ? static_cast<SoundOutput&>(*device) : silent;
     QtMessageBoxes boxes;
-    DisplayMode display([] { return QGuiApplication::primaryScreen()->size(); });
+    DisplayMode display([] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return ScreenArea{screen->geometry(), screen->availableGeometry()};
+    });
     // The demo opens no web page.
     Platform platform{clock,
                       settings,

@@ -207,7 +207,7 @@ void Gamble::doublebutton_MouseDown() {
         lock.closing() || lock.gamblePanelOpen())
         return;
 
-    c.doublebutton->hide(); // 1
+    c.doublebutton->hide();
     // One entry per offer: the button restorer shows the button again in the yield
     // below, and a second press there would take the stake twice. The keys are off
     // from here on too, so the space bar spins nothing in that yield.
@@ -221,37 +221,37 @@ void Gamble::doublebutton_MouseDown() {
     if (lock.jackpotRunning() || lock.closing() || m_seam.mod.games != gamesBefore)
         return;
 
-    m_seam.sounds.play(Clip::clicksound);                             // 2
-    piccardholder->setPicture(c.imagelistcards.ListImages(cardBack)); // 3
-    for (int i = 1; i <= cardCount; ++i)                              // 4
+    m_seam.sounds.play(Clip::clicksound);
+    piccardholder->setPicture(c.imagelistcards.ListImages(cardBack));
+    for (int i = 1; i <= cardCount; ++i)
         suitbet[std::size_t(i)]->setPicture(c.imagelistcards.ListImages(suitIcon(i)));
-    for (int cell = 1; cell <= 15; ++cell) // 5
+    for (int cell = 1; cell <= 15; ++cell)
         c.flasher[std::size_t(cell)]->hide();
-    endLineDisplay(m_seam); // 6
+    endLineDisplay(m_seam);
     m_seam.timers.Timerscatters->setEnabled(false);
     m_seam.timers.Timer4->setEnabled(false);
     m_seam.timers.Timerwincounter->setEnabled(false);
-    for (PictureButton* b : {c.doublebutton, c.autoplayon, c.coinsin, c.payline, c.btnspin, // 7
-                             c.btnbet})
+    for (PictureButton* b :
+         {c.doublebutton, c.autoplayon, c.coinsin, c.payline, c.btnspin, c.btnbet})
         b->setEnabled(false);
-    for (PictureButton* b : {betred, betblack, cancelbet}) // 8
+    for (PictureButton* b : {betred, betblack, cancelbet})
         b->setEnabled(true);
-    c.pandouble->show(); // 9
-    gamblewin->hide();   // 10
+    c.pandouble->show();
+    gamblewin->hide();
     gamblelose->hide();
 
     GameState& s = m_seam.state;
-    s.atrisk = stakeFor(s.spinwin, s.carriedwin, m_seam.mod.bank); // 11
+    s.atrisk = stakeFor(s.spinwin, s.carriedwin, m_seam.mod.bank);
     s.carriedwin = 0;
-    m_seam.meters.writeWinMeters(s.atrisk);                  // 12
-    risklab->setCaption(atRisk + QString::number(s.atrisk)); // 13
-    lblblackred->show();                                     // 14
+    m_seam.meters.writeWinMeters(s.atrisk);
+    risklab->setCaption(atRisk + QString::number(s.atrisk));
+    lblblackred->show();
     lblsuit->show();
-    writePrizes();                          // 15
-    m_book.open(m_seam.mod.bank, s.atrisk); // 16
-    m_seam.meters.writeCreditMeters();      // 17
-    m_seam.flags.KeyPreview = false;        // 18
-    m_seam.yield();                         // 19
+    writePrizes();
+    m_book.open(m_seam.mod.bank, s.atrisk);
+    m_seam.meters.writeCreditMeters();
+    m_seam.flags.KeyPreview = false;
+    m_seam.yield();
 }
 
 void Gamble::doublebutton_MouseUp() {
@@ -268,12 +268,12 @@ void Gamble::cancelbet_Click() {
     // still at risk. A bet is taken only when its win could be paid, so it always fits.
     if (!m_book.collect(m_seam.mod.bank, s.atrisk, m_seam.mod.total))
         return;
-    c.pandouble->hide();                    // 1
-    c.doublebutton->setEnabled(false);      // 2
-    m_seam.sounds.play(Clip::winsound5);    // 5
-    m_seam.meters.writeCreditMeters();      // 6
-    m_seam.meters.writeWinMeters(s.atrisk); // 7
-    giveBackTheBar();                       // 8, 9
+    c.pandouble->hide();
+    c.doublebutton->setEnabled(false);
+    m_seam.sounds.play(Clip::winsound5);
+    m_seam.meters.writeCreditMeters();
+    m_seam.meters.writeWinMeters(s.atrisk);
+    giveBackTheBar();
 }
 
 void Gamble::giveBackTheBar() {
@@ -311,13 +311,13 @@ void Gamble::bet(Bet which) {
         return;
     const Running running(m_betRunning);
 
-    m_seam.sounds.play(Clip::clicksound); // 1
-    gamblewin->hide();                    // 2
-    // 3 and 7: the counter runs 1 .. 10, then 6 .. 10 again.
+    m_seam.sounds.play(Clip::clicksound);
+    gamblewin->hide();
+    // The history counter runs 1 .. 10, then 6 .. 10 again: the strip keeps the last five.
     historycount = nextHistoryCount(historycount);
-    risklab->setCaption(atRisk + QString::number(s.atrisk)); // 4
-    const int card = m_seam.platform.random.draw(cardCount); // 5, 6
-    updateHistory(card);                                     // 8
+    risklab->setCaption(atRisk + QString::number(s.atrisk));
+    const int card = m_seam.platform.random.draw(cardCount);
+    updateHistory(card);
 
     // Settled at the draw, before the reveal's first yield: a close during the reveal
     // or the loss's pause pays what the card decided, whatever has been seen of it.
@@ -327,9 +327,9 @@ void Gamble::bet(Bet which) {
     else
         m_book.lose(s.atrisk, m_seam.mod.total);
 
-    if (!reveal(card)) // 9, 10
+    if (!reveal(card))
         return;
-    if (won) // 11
+    if (won)
         betWon(m);
     else
         betLost();
@@ -371,32 +371,33 @@ bool Gamble::yieldToPlayer() {
 }
 
 void Gamble::betWon(const BetMember& m) {
-    m_seam.sounds.play(m.winSound);                        // 12.1 (12.2: multiplied at the draw)
-    for (PictureButton* b : {betred, betblack, cancelbet}) // 12.3
+    // The stake was already multiplied when the card was drawn.
+    m_seam.sounds.play(m.winSound);
+    for (PictureButton* b : {betred, betblack, cancelbet})
         b->setEnabled(true);
-    risklab->setCaption(atRisk + QString::number(m_seam.state.atrisk)); // 12.4
-    writePrizes();                                                      // 12.5
-    slide(gamblewin);                                                   // 12.6
+    risklab->setCaption(atRisk + QString::number(m_seam.state.atrisk));
+    writePrizes();
+    slide(gamblewin);
 }
 
 void Gamble::betLost() {
     MainControls& c = m_seam.controls;
-    c.doublebutton->setEnabled(false);         // 13.1
-    m_seam.sounds.play(Clip::gamblelosesound); // 13.2
-    slide(gamblelose);                         // 13.3
-    lblblackred->hide();                       // 13.4
+    c.doublebutton->setEnabled(false);
+    m_seam.sounds.play(Clip::gamblelosesound);
+    slide(gamblelose);
+    lblblackred->hide();
     lblsuit->hide();
-    risklab->setCaption(lostCaption);                      // 13.5
-    for (PictureButton* b : {betred, betblack, cancelbet}) // 13.6
+    risklab->setCaption(lostCaption);
+    for (PictureButton* b : {betred, betblack, cancelbet})
         b->setEnabled(false);
-    if (!yieldToPlayer()) // 13.7
+    if (!yieldToPlayer())
         return;
     m_seam.pause(lossPause);
-    c.pandouble->hide();                                          // 13.8
-    m_seam.meters.writeCreditMeters();                            // 13.9
-    m_seam.meters.writeWinTexts(noWinMeter, QStringLiteral(" ")); // 13.10
-    c.doublebutton->setEnabled(false);                            // 13.11
-    giveBackTheBar();                                             // 13.12, 13.13
+    c.pandouble->hide();
+    m_seam.meters.writeCreditMeters();
+    m_seam.meters.writeWinTexts(noWinMeter, QStringLiteral(" "));
+    c.doublebutton->setEnabled(false);
+    giveBackTheBar();
 }
 
 void Gamble::writePrizes() {

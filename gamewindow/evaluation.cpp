@@ -40,9 +40,9 @@ void brackmoor::evaluatespin() {
 }
 
 void brackmoor::acceptSpin() {
-    spinreels();               // 1
-    tmrtick->setEnabled(true); // 2
-    if (freespinson == 0) {    // 3
+    spinreels();
+    tmrtick->setEnabled(true);
+    if (freespinson == 0) {
         if (const int tier = spinoutcome::winTierSound(spinwin); tier > 0)
             sounds.play(SoundBank::winsound(tier));
         yield();
@@ -64,23 +64,23 @@ void brackmoor::acceptSpin() {
     // From here the win lands in the credit or the free-spin total with no yield in
     // between, so no close can come before it.
     m_drawnWinUnpaid = false;
-    autospindelay = 15; // 4
-    if (spinwin >= 1) { // 5
+    autospindelay = 15;
+    if (spinwin >= 1) {
         Timer4->setEnabled(true);
         tmrlineflash->setEnabled(true);
     }
     if (scattercount >= 2)
         Timerscatters->setEnabled(true);
-    if (spinoutcome::startsFreeSpins(*this)) // 6
+    if (spinoutcome::startsFreeSpins(*this))
         freeSpinTrigger();
-    for (int n = 1; n <= linesplayed && n <= 25; ++n) // 7
+    for (int n = 1; n <= linesplayed && n <= 25; ++n)
         if (matchcount[std::size_t(n)] >= 2)
             tmrlineflash->setEnabled(true);
-    if (freespinson == -1) { // 8
+    if (freespinson == -1) {
         freeSpinBookkeeping();
         return;
     }
-    spinoutcome::growJackpotMeters(m_mod); // 9
+    spinoutcome::growJackpotMeters(m_mod);
     {
         const money::BookAs won(money::Kind::spinWin);
         money::payIn(m_mod.bank, spinwin);
@@ -101,37 +101,37 @@ void brackmoor::acceptSpin() {
 }
 
 void brackmoor::jackpotTrigger() {
-    flagcount = 0;                  // 1
-    yield();                        // 2
-    tmrautospin->setEnabled(false); // 3
+    flagcount = 0;
+    yield();
+    tmrautospin->setEnabled(false);
     tmrlineflash->setEnabled(false);
     Timer4->setEnabled(false);
-    btnopenmenu->setEnabled(false); // 4
+    btnopenmenu->setEnabled(false);
     btnoptions->setEnabled(false);
     lock.hold(PlayLock::Hold::jackpot, true);
-    tmrbell->setEnabled(true);                                   // 5
-    pause(jackpotTriggerPause);                                  // 6
-    tmrshowjackpot->setEnabled(false);                           // 7
-    spinoutcome::startJackpotRun(jackpotrun, m_platform.random); // 8, 9
+    tmrbell->setEnabled(true);
+    pause(jackpotTriggerPause);
+    tmrshowjackpot->setEnabled(false);
+    spinoutcome::startJackpotRun(jackpotrun, m_platform.random);
     m_mod.jackpotprize = 0;
-    jackpot->jackpotball11->hide(); // 10
+    jackpot->jackpotball11->hide();
     jackpot->jackpotball21->hide();
     jackpot->jackpotball31->hide();
 }
 
 void brackmoor::freeSpinTrigger() {
     const bool retrigger = freespinson == -1;
-    spinoutcome::startFreeSpinTrigger(*this, m_mod); // 1, 2
-    Timerrespin->setEnabled(true);                   // 3
-    if (!retrigger)                                  // 4
+    spinoutcome::startFreeSpinTrigger(*this, m_mod);
+    Timerrespin->setEnabled(true);
+    if (!retrigger)
         sounds.play(Clip::freespinsound);
-    yield();                            // 5
-    pause(freeSpinPause);               // 6
-    Timerwincounter->setEnabled(false); // 7
-    ctrlfreesleft1->hide();             // 8
+    yield();
+    pause(freeSpinPause);
+    Timerwincounter->setEnabled(false);
+    ctrlfreesleft1->hide();
     spinsleft->hide();
-    panfreespin->hide(); // 9
-    // 10: positions in the window's drawing units, one across being 1.025 twips.
+    panfreespin->hide();
+    // Positions in the window's drawing units, one across being 1.025 twips.
     const auto bannerLeft = [](int units) { return twips::roundEven(twips::unitsToTwipsX(units)); };
     ctlfrees1->Move(bannerLeft(-7000), 7840);
     ctlfrees1->show();
@@ -140,26 +140,26 @@ void brackmoor::freeSpinTrigger() {
         if (v % bannerSlidePaintEvery == 0)
             pause(bannerSlidePause);
     }
-    yield();        // 11
-    if (!retrigger) // 12
+    yield();
+    if (!retrigger)
         sounds.play(Clip::freespinsound);
     bannerticks = 0;
     bannerblink = 0;
-    tmrfrees->setEnabled(true); // 13
-    btnbet->setEnabled(true);   // 14
+    tmrfrees->setEnabled(true);
+    btnbet->setEnabled(true);
     payline->setEnabled(false);
     coinsin->setEnabled(false);
     doublebutton->setEnabled(false);
     autoplayon->setEnabled(false);
-    freespinson = -1;                                            // 15
-    tmrautospin->setEnabled(false);                              // 16
-    lbllast->hide();                                             // 17
-    meters.writeWinMeters(freespinwin);                          // 18
-    btnoptions->setEnabled(false);                               // 19
-    KeyPreview = false;                                          // 20
-    yield();                                                     // 21
-    spinoutcome::awardFreeSpins(*this, scattercount, retrigger); // 22
-    if (freespinsplayed <= 0)                                    // 23
+    freespinson = -1;
+    tmrautospin->setEnabled(false);
+    lbllast->hide();
+    meters.writeWinMeters(freespinwin);
+    btnoptions->setEnabled(false);
+    KeyPreview = false;
+    yield();
+    spinoutcome::awardFreeSpins(*this, scattercount, retrigger);
+    if (freespinsplayed <= 0)
         sounds.playLooped(Clip::freespinmusic);
 }
 
@@ -180,15 +180,15 @@ void brackmoor::freeSpinBookkeeping() {
 }
 
 void brackmoor::endFreeSpins() {
-    sounds.play(Clip::prizesound);  // 1
-    yield();                        // 2
-    Timerrespin->setEnabled(false); // 3
-    ctrlfreesleft1->hide();         // 4
+    sounds.play(Clip::prizesound);
+    yield();
+    Timerrespin->setEnabled(false);
+    ctrlfreesleft1->hide();
     freespinscompleted1->show();
     spinsleft->hide();
-    freespinson = 0;              // 5
-    btnoptions->setEnabled(true); // 6
-    if (autoplay == 10) {         // 7
+    freespinson = 0;
+    btnoptions->setEnabled(true);
+    if (autoplay == 10) {
         tmrautospin->setEnabled(true);
         takewin->setValue(true);
         // The take-win has cleared the step; without a fresh one the count of the
@@ -198,7 +198,7 @@ void brackmoor::endFreeSpins() {
         Timerwincounter->setEnabled(true);
         return;
     }
-    meters.writeWinMeters(freespinwin); // 8
+    meters.writeWinMeters(freespinwin);
     takewin->setEnabled(true);
     takewin->show();
     idleticks = 0;

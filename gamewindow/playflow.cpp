@@ -285,33 +285,33 @@ void brackmoor::Timerrespin_Timer() {
 void brackmoor::takewin_Click() {
     if (lock.closing())
         return;
-    sounds.play(Clip::winsound7);                          // 1
-    spacepresses = freespinsplayed = freespinsawarded = 0; // 2
+    sounds.play(Clip::winsound7);
+    spacepresses = freespinsplayed = freespinsawarded = 0;
     wincounted = 0;
     countstep = idleticks = 0;
     freespinson = 0;
-    meters.writeWinMeters(freespinwin); // 3
-    // 4, 6: a total that cannot be paid stays where it was, never cleared unpaid.
+    meters.writeWinMeters(freespinwin);
+    // A total that cannot be paid stays where it was, never cleared unpaid.
     const int32_t paid = freespinwin;
     if (money::settle(m_mod.bank, freespinwin) == money::Booking::refused)
         carriedwin = 0;
     else
         carriedwin = paid;
-    meters.writeCreditMeters();   // 5
-    spinsleft->hide();            // 7
-    autoplayon->setEnabled(true); // 8
+    meters.writeCreditMeters();
+    spinsleft->hide();
+    autoplayon->setEnabled(true);
     coinsin->setEnabled(true);
     payline->setEnabled(true);
     btnspin->setEnabled(true);
     btnbet->setEnabled(true);
-    freespinscompleted1->hide(); // 9
+    freespinscompleted1->hide();
     panfreespin->show();
     lbllast->show();
-    takewin->setEnabled(false); // 10
+    takewin->setEnabled(false);
     takewin->hide();
-    if (autoplay == 10) { // 11
+    if (autoplay == 10) {
         btnoptions->setEnabled(false);
-    } else { // 12
+    } else {
         btnoptions->setEnabled(true);
         tmrautospin->setEnabled(false);
         doublebutton->setEnabled(true);

@@ -47,19 +47,19 @@ void brackmoor::spinRoutine(bool mouseEntry) {
     const auto steps = [this, mouseEntry] {
         PlayLock::Guard running(lock, PlayLock::Hold::spin);
 
-        if (mouseEntry) { // 1
+        if (mouseEntry) {
             btnspin->hide();
             yield();
             autoplayon->setEnabled(false);
         }
-        if (freespinson != -1) {                                  // 2
-            sounds.play(Clip::spinsound);                         // 3
-            idleticks = scatterframe = animframe = bellticks = 0; // 4
+        if (freespinson != -1) {
+            sounds.play(Clip::spinsound);
+            idleticks = scatterframe = animframe = bellticks = 0;
             carriedwin = atrisk = freespinwin = wincounted = 0;
-            if (!(freespinsplayed < freespinsawarded)) {                           // 5
-                coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline); // 6
+            if (!(freespinsplayed < freespinsawarded)) {
+                coinsperline = spinoutcome::coinsForLevel(betlevel, coinsperline);
                 const int32_t bet = spinoutcome::totalBet(*this);
-                if (bet > m_mod.bank) { // 7: no credit
+                if (bet > m_mod.bank) { // not enough credit for the bet
                     sounds.play(Clip::nomoneysound);
                     pannomoney->show();
                     coinsin->setEnabled(true);
@@ -74,7 +74,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             }
         }
 
-        coinsin->setEnabled(false); // 8
+        coinsin->setEnabled(false);
         btnspin->setEnabled(false);
         payline->setEnabled(false);
         btnoptions->setEnabled(false);
@@ -83,7 +83,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
         Timer4->setEnabled(false);
         doublebutton->setEnabled(false);
 
-        if (freespinson == 0) { // 9
+        if (freespinson == 0) {
             LABWIN->setCaption(goodLuck);
             lblwin->setCaption(QStringLiteral(" "));
             lbllast->setCaption(QString::number(spinoutcome::totalBet(*this)));
@@ -91,20 +91,20 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             Timerwincounter->setEnabled(false);
         }
 
-        for (int r = 1; r <= 5; ++r) // 10
+        for (int r = 1; r <= 5; ++r)
             scattercell[std::size_t(r)] = 0;
         for (int n = 1; n <= 25; ++n)
             matchcount[std::size_t(n)] = 0;
 
-        evaluatespin(); // 11
+        evaluatespin();
 
-        spacepresses = 0; // 12
-        if (mouseEntry)   // 13
+        spacepresses = 0;
+        if (mouseEntry)
             autoplayon->setEnabled(true);
-        for (int n = 1; n <= 26; ++n) // 14
+        for (int n = 1; n <= 26; ++n)
             lin[n]->setEnabled(false);
         m_mod.flashphase = 27; // one past the last marker: the line display starts at 0
-        if (autoplay == 0) {   // 15
+        if (autoplay == 0) {
             btnspin->setEnabled(true);
             payline->setEnabled(true);
             coinsin->setEnabled(true);
@@ -170,24 +170,24 @@ void brackmoor::keyPressEvent(QKeyEvent* event) {
 
 void brackmoor::pickreel1() {
     // The spin-start reset: end whatever the last spin still shows, clear its records.
-    doublebutton->setEnabled(false); // 1
-    pannomoney->hide();              // 2
-    tmrlineflash->setEnabled(false); // 3
+    doublebutton->setEnabled(false);
+    pannomoney->hide();
+    tmrlineflash->setEnabled(false);
     Timerscatters->setEnabled(false);
     tmrtick->setEnabled(false);
     Timer4->setEnabled(false);
-    // 4, 5, 7, 8: the engine has cleared the records.
-    scatterframe = 0;                        // 6
-    for (int cell = 1; cell <= 15; ++cell) { // 7
+    // The engine has already cleared the last spin's records.
+    scatterframe = 0;
+    for (int cell = 1; cell <= 15; ++cell) {
         flasher[cell]->hide();
         flasher[cell]->setPicture(ImageList2.ListImages(19));
     }
-    Timerrespin->setEnabled(false); // 9
-    for (int n = 1; n <= 26; ++n)   // 10
+    Timerrespin->setEnabled(false);
+    for (int n = 1; n <= 26; ++n)
         lin[n]->show();
-    for (int i = 1; i <= 6; ++i) // 11
+    for (int i = 1; i <= 6; ++i)
         Lineflash[i]->hide();
-    yield(); // 12
+    yield();
     yield();
     yield();
 }

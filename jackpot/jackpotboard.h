@@ -21,22 +21,22 @@ constexpr int fieldCount = 16;
 // Index 0 unused, so a field's number indexes its row.
 constexpr std::array<Field, fieldCount + 1> fields = {{
     {0, 0, Prize::betx10},
-    {-50, -120, Prize::betx20}, // 1
+    {-50, -120, Prize::betx20},
     {1700, -120, Prize::betx10},
     {3300, -120, Prize::betx20},
     {5050, -120, Prize::grand},
     {6700, -120, Prize::betx10},
-    {8350, -120, Prize::minor}, // 6
+    {8350, -120, Prize::minor},
     {8350, 1300, Prize::betx10},
     {8350, 2650, Prize::betx30},
-    {8350, 4050, Prize::betx20}, // 9
+    {8350, 4050, Prize::betx20},
     {6700, 4050, Prize::betx10},
     {5050, 4050, Prize::minor},
     {3300, 4050, Prize::betx10},
     {1700, 4050, Prize::major},
-    {-50, 4050, Prize::betx10}, // 14
+    {-50, 4050, Prize::betx10},
     {-50, 2650, Prize::betx20},
-    {-50, 1300, Prize::betx30}, // 16
+    {-50, 1300, Prize::betx30},
 }};
 
 constexpr bool isField(int field) {

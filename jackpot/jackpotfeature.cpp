@@ -82,23 +82,23 @@ void JackpotFeature::tmrbell_Timer() {
         flagframe = 0;
         m_lastBellticks = 0;
     }
-    c.panfreespin->hide();                              // 1
-    if (flagframe < 1 || flagframe >= lastMorphFrame) { // 2
+    c.panfreespin->hide();
+    if (flagframe < 1 || flagframe >= lastMorphFrame) {
         flagframe = 1;
         m_seam.sounds.play(Clip::bellsound);
         m_seam.yield();
         if (!running())
             return;
     }
-    checked::add(flagframe, 1);             // 3
-    for (int reel = 1; reel <= 3; ++reel) { // 4
+    checked::add(flagframe, 1);
+    for (int reel = 1; reel <= 3; ++reel) {
         const int cell = m_seam.records.flagcell[std::size_t(reel)];
         if (cell < 3 * reel - 2 || cell > 3 * reel)
             continue;
         c.flasher[std::size_t(cell)]->setPicture(c.morphing.ListImages(flagframe));
         c.flasher[std::size_t(cell)]->show();
     }
-    // 5. The idle clock holds 50 for one of its ticks only, then starts again from 1; a
+    // The idle clock holds 50 for one of its ticks only, then starts again from 1; a
     // tick of ours that came late, behind a pause of the line display, finds the count
     // already gone back, and must end the phase all the same.
     const int16_t bellticks = m_seam.state.bellticks;
@@ -132,36 +132,36 @@ void JackpotFeature::tmrdecidejackpot_Timer() {
         return;
     }
     spinoutcome::JackpotRun& run = m_seam.flags.jackpotrun;
-    m_seam.sounds.playLooped(Clip::winsound10); // 1
-    if (run.jackpotslowing != 1) {              // 2
-        jackpotpicture->hide();                 // 3
+    m_seam.sounds.playLooped(Clip::winsound10);
+    if (run.jackpotslowing != 1) {
+        jackpotpicture->hide();
         jackpotball11->show();
         for (;;) {
-            checked::add(run.jackpotfield, 1); // 4
+            checked::add(run.jackpotfield, 1);
             placeBall(run.jackpotfield);
-            if (run.jackpotfield <= jackpotboard::fieldCount) // 5
+            if (run.jackpotfield <= jackpotboard::fieldCount)
                 return;
-            if (run.jackpotlaps < 1) { // 6
+            if (run.jackpotlaps < 1) {
                 checked::add(run.jackpotlaps, 1);
                 run.jackpotfield = 0;
                 continue;
             }
-            run.jackpotfield = 0; // 7
+            run.jackpotfield = 0;
             run.jackpotslowing = 1;
             run.jackpottarget =
                 static_cast<int16_t>(m_seam.platform.random.draw(jackpotboard::fieldCount));
             break;
         }
     }
-    checked::add(run.jackpotinterval, slowingStep); // 8
+    checked::add(run.jackpotinterval, slowingStep);
     timers.tmrdecidejackpot->setInterval(run.jackpotinterval);
-    checked::add(run.jackpotfield, 1); // 9
+    checked::add(run.jackpotfield, 1);
     if (!jackpotboard::isField(run.jackpotfield))
         return;
     placeBall(run.jackpotfield);
     if (run.jackpottarget != run.jackpotfield)
         return;
-    lbljackpotwon->hide(); // 10
+    lbljackpotwon->hide();
     m_seam.sounds.stop();
     decidePrize();
     m_seam.sounds.play(Clip::prizesound);
@@ -215,13 +215,13 @@ void JackpotFeature::tmrshowjackpot_Timer() {
         return;
     }
     const spinoutcome::JackpotRun& run = m_seam.flags.jackpotrun;
-    checked::add(showticks, 1); // 1
+    checked::add(showticks, 1);
     checked::add(ballframe, 1);
     checked::add(jackpotpicframe, 1);
     if (ballframe > ballLooks || ballframe < 1)
         ballframe = 1;
 
-    Image* const looks[] = {jackpotball11, jackpotball21, jackpotball31}; // 2
+    Image* const looks[] = {jackpotball11, jackpotball21, jackpotball31};
     Image* const shown = looks[ballframe == ballLooks ? 0 : ballframe - 1];
     if (shown->Left() != run.ballleft || shown->Top() != run.balltop) // a move repaints
         shown->Move(run.ballleft, run.balltop);
@@ -230,7 +230,7 @@ void JackpotFeature::tmrshowjackpot_Timer() {
         if (look != shown)
             look->hide();
 
-    const auto banner = [this](int16_t first) { // 3
+    const auto banner = [this](int16_t first) {
         if (jackpotpicframe < first || jackpotpicframe > first + 3)
             jackpotpicframe = first;
         jackpotpicture->show();
@@ -261,40 +261,40 @@ void JackpotFeature::tmrshowjackpot_Timer() {
         break;
     }
 
-    m_seam.meters.writeWinMeters(m_seam.mod.jackpotprize); // 4
-    if (showticks >= showLength)                           // 5
+    m_seam.meters.writeWinMeters(m_seam.mod.jackpotprize);
+    if (showticks >= showLength)
         endShow();
 }
 
 void JackpotFeature::endShow() {
     MainControls& c = m_seam.controls;
-    jackpotball11->hide(); // 1
+    jackpotball11->hide();
     jackpotball21->hide();
     jackpotball31->hide();
     m_seam.timers.tmrshowjackpot->setEnabled(false);
     c.jackpotframe->hide();
     jackpotpicture->hide();
     lbljackpotwon->hide();
-    m_seam.records.flagcount = 0; // 2
+    m_seam.records.flagcount = 0;
     // Paid before the buttons come back and before anything can run at a yield: an
     // options window opened there would otherwise save the slot without the prize.
     payPrize();
-    c.btnopenmenu->setEnabled(true); // 3
+    c.btnopenmenu->setEnabled(true);
     c.btnoptions->setEnabled(true);
-    m_seam.yield(); // 4
+    m_seam.yield();
     if (!running())
         return;
-    showticks = 0;         // 7
-    c.panfreespin->show(); // 8
+    showticks = 0;
+    c.panfreespin->show();
     // The trigger spin's own win was not offered while the feature ran; it is now.
     const GameState& s = m_seam.state;
     if (s.spinwin > 0 && s.freespinsawarded < 1 && s.autoplay == 0)
         c.doublebutton->setEnabled(true);
-    if (s.autoplay > 0) // 9
+    if (s.autoplay > 0)
         m_seam.timers.tmrautospin->setEnabled(true);
     m_phase = Phase::idle;
     m_seam.lock.hold(PlayLock::Hold::jackpot, false);
-    m_seam.yield(); // 11
+    m_seam.yield();
 }
 
 void JackpotFeature::payPrize() {

@@ -65,8 +65,8 @@ void aboutbrackmoor::Form_Load() {
 }
 
 void aboutbrackmoor::cmdOK_Click() {
-    unload();                // 1
-    m_main.setEnabled(true); // 2
+    unload();
+    m_main.setEnabled(true);
 }
 
 void aboutbrackmoor::Form_QueryUnload() {

@@ -257,12 +257,12 @@ void brackmooroptions::Form_Load() {
     runProcedure([this] {
         // Centred on the main window's screen, as the other side windows are.
         centreOn(m_main.owner ? m_main.owner() : nullptr);
-        show(); // 1: before the slot choice, which puts the focus in the name box
+        show(); // before the slot choice, which puts the focus in the name box
         activateWindow();
 
-        m_seam.mod.save(Modbrackmoor::SaveOrder::OptionsOpen); // 2
+        m_seam.mod.save(Modbrackmoor::SaveOrder::OptionsOpen);
 
-        for (int i = 1; i <= 6; ++i) { // 3
+        for (int i = 1; i <= 6; ++i) {
             const QString name = m_seam.platform.settings.read(
                 QStringLiteral("brackmoor"), Modbrackmoor::sectionOf(std::to_string(i)),
                 QStringLiteral("currentplayer"));
@@ -270,10 +270,10 @@ void brackmooroptions::Form_Load() {
                                                : literalOptionText(name.toUpper()));
         }
 
-        if (const int n = slotNumber()) // 4
+        if (const int n = slotNumber())
             select(machine[n]);
-        setOptionGroups();     // 5
-        writeStatistics(true); // 6
+        setOptionGroups();
+        writeStatistics(true);
     });
 }
 
@@ -281,28 +281,28 @@ void brackmooroptions::machine_Click(int16_t Index) {
     if (Index < 1 || Index > 6)
         return;
     Modbrackmoor& mod = m_seam.mod;
-    // 1, 2: the slot starts from a first start's values, so a slot never saved takes
+    // The slot starts from a first start's values, so a slot never saved takes
     // nothing over from the slot chosen before (its meters, jackpot counts, sound).
     PlayerSlot fresh;
     fresh.machinepay = 4;
     fresh.reelspeed = 1;
     fresh.playerslot = std::to_string(Index);
     static_cast<PlayerSlot&>(mod) = fresh;
-    // 3: a key that is missing or does not convert keeps the first start's value; only
+    // A key that is missing or does not convert keeps the first start's value; only
     // the reel speed has a value of its own for that, 1.
     mod.load();
 
-    player1->setFocus(); // 4
+    player1->setFocus();
     m_seam.yield();
 
-    m_seam.meters.writeCreditMeters(); // 5
+    m_seam.meters.writeCreditMeters();
     m_main.setCaption(mainCaption + upperName(mod.currentplayer));
 
-    machine[Index]->setText(mod.currentplayer.empty() // 6
+    machine[Index]->setText(mod.currentplayer.empty()
                                 ? QStringLiteral("Vacant")
                                 : literalOptionText(upperName(mod.currentplayer)));
-    writeStatistics(false); // 7
-    setOptionGroups();      // 8
+    writeStatistics(false);
+    setOptionGroups();
 }
 
 void brackmooroptions::setOptionGroups() {
@@ -375,32 +375,32 @@ void brackmooroptions::writeStatistics(bool opening) {
 
 void brackmooroptions::btnokplayer_Click() {
     Modbrackmoor& mod = m_seam.mod;
-    mod.save(Modbrackmoor::SaveOrder::OptionsOpen); // 1
-    m_main.setEnabled(true);                        // 2
+    mod.save(Modbrackmoor::SaveOrder::OptionsOpen);
+    m_main.setEnabled(true);
     m_main.show();
-    hideCellBoxes();        // 3
-    if (mod.reelspeed == 0) // 4
+    hideCellBoxes();
+    if (mod.reelspeed == 0)
         mod.reelspeed = 1;
-    unload(); // 5
+    unload();
 }
 
 void brackmooroptions::Form_QueryUnload() {
     Modbrackmoor& mod = m_seam.mod;
-    m_main.setEnabled(true);                         // 1
-    hideCellBoxes();                                 // 2
-    m_seam.controls.doublebutton->setEnabled(false); // 3: the offer lapses
-    if (mod.reelspeed == 0)                          // 4
+    m_main.setEnabled(true);
+    hideCellBoxes();
+    m_seam.controls.doublebutton->setEnabled(false); // the gamble offer lapses
+    if (mod.reelspeed == 0)
         mod.reelspeed = 1;
-    mod.save(Modbrackmoor::SaveOrder::OptionsClose); // 5
-    m_main.show();                                   // 6
+    mod.save(Modbrackmoor::SaveOrder::OptionsClose);
+    m_main.show();
 }
 
 // ---- name entry ------------------------------------------------------------------------------
 
 void brackmooroptions::player1_KeyPress(int16_t& KeyAscii) {
-    if (KeyAscii != 13) // 1
+    if (KeyAscii != 13)
         return;
-    KeyAscii = 0; // 2
+    KeyAscii = 0;
     const QString typed = player1->text();
     // Characters as the player sees them, not UTF-16 units.
     const auto length = typed.toUcs4().size();
@@ -414,23 +414,23 @@ void brackmooroptions::player1_KeyPress(int16_t& KeyAscii) {
         player1->clear();
         lblcurrentplayer->setCaption(statistics::nameEntryLine(mod));
     };
-    if (length < 1) { // 3
+    if (length < 1) {
         refuse(QStringLiteral("Nothing Entered"));
         return;
     }
-    if (length > 12) { // 4
+    if (length > 12) {
         refuse(QStringLiteral("Name Too Long"));
         return;
     }
 
-    mod.currentplayer = typed.toStdString();                      // 5.1
-    player1->clear();                                             // 5.2
-    lblcurrentplayer->setCaption(statistics::nameEntryLine(mod)); // 5.3
-    m_seam.meters.writeCreditMeters();                            // 5.4
+    mod.currentplayer = typed.toStdString();
+    player1->clear();
+    lblcurrentplayer->setCaption(statistics::nameEntryLine(mod));
+    m_seam.meters.writeCreditMeters();
     m_main.setCaption(mainCaption + upperName(mod.currentplayer));
-    if (const int n = slotNumber()) // 5.5
+    if (const int n = slotNumber())
         machine[n]->setText(literalOptionText(upperName(mod.currentplayer)));
-    mod.save(Modbrackmoor::SaveOrder::NameEntry); // 5.6
+    mod.save(Modbrackmoor::SaveOrder::NameEntry);
 }
 
 // ---- machine settings ------------------------------------------------------------------------
@@ -482,16 +482,16 @@ void brackmooroptions::wincounter_Click(int16_t Index) {
 
 void brackmooroptions::cmdlargescreen_Click() {
     Modbrackmoor& mod = m_seam.mod;
-    mod.sizescreen = 800;                                      // 1
-    const QSize screen = m_seam.platform.display.screenSize(); // 2
-    if (screen.width() != 800 || screen.height() != 600) {     // 3
+    mod.sizescreen = 800;
+    const QSize screen = m_seam.platform.display.screenSize();
+    if (screen.width() != 800 || screen.height() != 600) {
         // The full-screen state brings the window to the corner: a move of its own
         // would take the window out of that state again.
         mod.setresolution(800, 600);
         unload();
         return;
     }
-    MessageBoxRequest box; // 4
+    MessageBoxRequest box;
     box.text = QStringLiteral("Already 800 X 600 resolution !!\r");
     box.icon = BoxIcon::Information;
     m_seam.platform.boxes.show(box);
@@ -499,28 +499,28 @@ void brackmooroptions::cmdlargescreen_Click() {
 }
 
 void brackmooroptions::cmdorigonal_Click() {
-    m_seam.mod.sizescreen = 600;  // 1
-    m_seam.mod.resetresolution(); // 2
+    m_seam.mod.sizescreen = 600;
+    m_seam.mod.resetresolution();
     // Centred rather than at the corner: a window coming out of full screen has no
     // frame yet, and at the corner its title bar and close box would end above the
     // screen.
-    m_main.centre(); // 3
-    unload();        // 4
+    m_main.centre();
+    unload();
 }
 
 // ---- delete ----------------------------------------------------------------------------------
 
 void brackmooroptions::Btndeletedetails_Click() {
-    MessageBoxRequest ask; // 1
+    MessageBoxRequest ask;
     ask.text = QStringLiteral("Are you sure you want to Delete Current Player's Details ?");
     ask.buttons = BoxButtons::YesNo;
     ask.icon = BoxIcon::Critical;
     ask.defaultNo = true;
-    if (m_seam.platform.boxes.show(ask) != BoxAnswer::Yes) { // 2
+    if (m_seam.platform.boxes.show(ask) != BoxAnswer::Yes) {
         unload();
         return;
     }
-    Modbrackmoor& mod = m_seam.mod; // 3, 4
+    Modbrackmoor& mod = m_seam.mod;
     mod.machinepay = 4;
     mod.amountinvested = mod.wager = mod.total = 0;
     // The credit is written off; one the store left below zero is cleared all the same.
@@ -531,8 +531,8 @@ void brackmooroptions::Btndeletedetails_Click() {
     mod.howmanyspins = mod.grandwon = mod.majorwon = mod.minorwon = 0;
     // The jackpot sum goes too: left, it would show as a loss of the cleared slot.
     mod.jackpotbank = 0;
-    mod.save(Modbrackmoor::SaveOrder::ShutDown);      // 5
-    m_seam.controls.Lblcredit->setCaption(QString()); // 6
+    mod.save(Modbrackmoor::SaveOrder::ShutDown);
+    m_seam.controls.Lblcredit->setCaption(QString());
     m_seam.controls.panelbank->setCaption(QString());
-    unload(); // 7
+    unload();
 }

@@ -46,9 +46,9 @@ class brackmooroptions final : public SideWindow {
           *lblgrandwon = nullptr, *lblmajorwon = nullptr, *lblminorwon = nullptr;
     Label* Label1 = nullptr;
     Frame* Framecounter = nullptr;
-    std::array<OptionButton*, 3> wincounter{}; // 1, 2
+    std::array<OptionButton*, 3> wincounter{};
     Frame* soundonof = nullptr;
-    std::array<OptionButton*, 3> sounds{}; // 1, 2
+    std::array<OptionButton*, 3> sounds{};
     Frame* Framespeed = nullptr;
     std::array<OptionButton*, 5> setspeed{}; // 0 .. 4
     Label* fastslow = nullptr;

@@ -21,8 +21,8 @@ brackmoorpays::brackmoorpays(WindowServices& mainWindow)
 }
 
 void brackmoorpays::btnunloadpays_Click() {
-    m_main.setEnabled(true); // 1
-    unload();                // 2
+    m_main.setEnabled(true);
+    unload();
 }
 
 void brackmoorpays::Form_QueryUnload() {

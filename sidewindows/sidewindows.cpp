@@ -35,9 +35,9 @@ template <typename W> bool SideWindows::mayReplace(const QPointer<W>& old) {
 }
 
 void SideWindows::btnopenmenu_MouseMove() {
-    if (m_seam.state.freespinson == -1) // 1
+    if (m_seam.state.freespinson == -1)
         return;
-    m_seam.controls.menupic->show(); // 2
+    m_seam.controls.menupic->show();
 }
 
 void SideWindows::Form_MouseMove() {
@@ -51,41 +51,41 @@ void SideWindows::btnoptions_Click() {
         return;
     if (!mayReplace(m_options))
         return;
-    m_seam.sounds.play(Clip::clicksound);             // 3
-    m_seam.controls.doublebutton->setEnabled(false);  // 4
-    window.setEnabled(false);                         // 5
-    m_options = new brackmooroptions(m_seam, window); // 6
+    m_seam.sounds.play(Clip::clicksound);
+    m_seam.controls.doublebutton->setEnabled(false);
+    window.setEnabled(false);
+    m_options = new brackmooroptions(m_seam, window);
     m_options->Form_Load();
 }
 
 void SideWindows::about_Click() {
-    if (m_seam.state.freespinson == -1) // 1
+    if (m_seam.state.freespinson == -1)
         return;
     if (!mayReplace(m_about))
         return;
-    m_seam.sounds.play(Clip::menuclicksound);     // 2
-    window.setEnabled(false);                     // 3
-    m_about = new aboutbrackmoor(m_seam, window); // 4
+    m_seam.sounds.play(Clip::menuclicksound);
+    window.setEnabled(false);
+    m_about = new aboutbrackmoor(m_seam, window);
     m_about->Form_Load();
     m_about->show();
     m_about->activateWindow();
     m_about->cmdOK->setFocus();
-    m_about->centreform(*m_about);   // 5
-    m_seam.controls.menupic->hide(); // 6
+    m_about->centreform(*m_about);
+    m_seam.controls.menupic->hide();
 }
 
 void SideWindows::mnuviewpaytable_Click() {
-    if (m_seam.state.freespinson == -1) // 1
+    if (m_seam.state.freespinson == -1)
         return;
     if (!mayReplace(m_pays))
         return;
-    m_seam.sounds.play(Clip::menuclicksound); // 2
-    m_seam.controls.pannomoney->hide();       // 3
-    window.setEnabled(false);                 // 4
-    m_pays = new brackmoorpays(window);       // 5
+    m_seam.sounds.play(Clip::menuclicksound);
+    m_seam.controls.pannomoney->hide();
+    window.setEnabled(false);
+    m_pays = new brackmoorpays(window);
     m_pays->show();
     m_pays->activateWindow();
     m_pays->btnunloadpays->setFocus();
-    m_pays->CenterForm(*m_pays);     // 6
-    m_seam.controls.menupic->hide(); // 7
+    m_pays->CenterForm(*m_pays);
+    m_seam.controls.menupic->hide();
 }

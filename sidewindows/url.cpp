@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 
 void ExecuteLink(const Platform& platform, const QString& link) {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); // 1
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     bool busyPointer = true;
-    const bool opened = platform.openLink && platform.openLink(link); // 2
-    if (!opened) {                                                    // 3
+    const bool opened = platform.openLink && platform.openLink(link);
+    if (!opened) {
         QGuiApplication::restoreOverrideCursor();
         busyPointer = false;
         MessageBoxRequest box;
@@ -20,6 +20,6 @@ void ExecuteLink(const Platform& platform, const QString& link) {
                    QString::number(0);
         platform.boxes.show(box);
     }
-    if (busyPointer) // 4
+    if (busyPointer)
         QGuiApplication::restoreOverrideCursor();
 }

@@ -3,6 +3,7 @@
 #include "gamewindow/brackmoor.h"
 #include "shared/clock.h"
 #include "shared/displaymode.h"
+#include "shared/folderlock.h"
 #include "shared/messagebox.h"
 #include "shared/platform.h"
 #include "shared/random.h"
@@ -16,14 +17,38 @@
 #include <QSessionManager>
 #include <QUrl>
 
+namespace {
+
+// A second game on the folder ends as soon as the player has read why, before it has
+// read or written anything of the slots.
+int tellAlreadyRunning() {
+    QtMessageBoxes boxes;
+    // Closing the terminal that started it, Ctrl+C or a kill answers the box: whoever
+    // sends them means this copy to end.
+    ShutdownSignals answer([&boxes](int) { boxes.dismissOpenBox(); });
+    MessageBoxRequest box;
+    box.text = QStringLiteral("The game is already running.");
+    box.icon = BoxIcon::Information;
+    boxes.show(box);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slots_Brackmoor"));
+    // Held to the process's end: two games on one folder would each save the whole
+    // slot at their close, the later one undoing the other's play.
+    const FolderLock folderLock(IniSettingsStore::folder());
+    if (folderLock.state() == FolderLock::State::elsewhere)
+        return tellAlreadyRunning();
     artwork::registerFonts();
     pictures::install(&artwork::render, &artwork::nativeSize);
 
     RealClock clock;
     IniSettingsStore settings;
+    settings.setSoleUser(folderLock.state() == FolderLock::State::held);
     ThreadedSoundOutput sound;
     SeededRandom random;
     QtMessageBoxes boxes;

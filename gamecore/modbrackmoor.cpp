@@ -66,10 +66,10 @@ void readKey(SettingsStore& store, PlayerSlot& slot, const NumberKey& k, const Q
         checked::parse(value, slot.*k.wide);
 }
 
-void writeKey(SettingsStore& store, const PlayerSlot& slot, const NumberKey& k,
+bool writeKey(SettingsStore& store, const PlayerSlot& slot, const NumberKey& k,
               const QString& section) {
     const long long value = k.narrow ? slot.*k.narrow : slot.*k.wide;
-    store.write(applicationOf(k), section, QLatin1String(k.key), QString::number(value));
+    return store.write(applicationOf(k), section, QLatin1String(k.key), QString::number(value));
 }
 
 } // namespace
@@ -96,23 +96,30 @@ void Modbrackmoor::load() {
 
 void Modbrackmoor::save(SaveOrder order) {
     const QString section = sectionOf(playerslot);
+    // A refused key does not stop the others: each is a statement of its own.
+    bool written = true;
     const auto name = [&] {
-        m_store.write(brackmoorApp, section, QStringLiteral("currentplayer"),
-                      QString::fromStdString(currentplayer));
+        written &= m_store.write(brackmoorApp, section, QStringLiteral("currentplayer"),
+                                 QString::fromStdString(currentplayer));
     };
     for (const NumberKey& k : beforeName)
-        writeKey(m_store, *this, k, section);
+        written &= writeKey(m_store, *this, k, section);
     if (order == SaveOrder::ShutDown)
         name();
     for (const NumberKey& k : statistics)
-        writeKey(m_store, *this, k, section);
+        written &= writeKey(m_store, *this, k, section);
     if (order == SaveOrder::NameEntry)
         name();
     for (const NumberKey& k : meters)
-        writeKey(m_store, *this, k, section);
+        written &= writeKey(m_store, *this, k, section);
     if (order == SaveOrder::OptionsOpen)
         name();
-    if (!m_store.flush() && onSaveFailed)
+    flushAndTell(written);
+}
+
+void Modbrackmoor::flushAndTell(bool written) {
+    const bool flushed = m_store.flush();
+    if ((!written || !flushed) && onSaveFailed)
         onSaveFailed(m_store.failure());
 }
 
@@ -129,6 +136,6 @@ QString Modbrackmoor::noticeValue(Notice notice) const {
 }
 
 void Modbrackmoor::markNoticeShown(Notice notice) {
-    m_store.write(brackmoorApp, noticeSection, noticeKey(notice), QStringLiteral("-1"));
-    m_store.flush();
+    flushAndTell(
+        m_store.write(brackmoorApp, noticeSection, noticeKey(notice), QStringLiteral("-1")));
 }

@@ -32,7 +32,8 @@ class Modbrackmoor : public PlayerSlot {
     // replaced (by "" when missing).
     void load();
     // Writes the slot in use to the section of `playerslot`, then flushes the store. A
-    // save the store could not keep is handed to onSaveFailed with what went wrong.
+    // save the store could not keep in full (a write refused or the flush failed) is
+    // handed to onSaveFailed with what the store says went wrong, which may be nothing.
     void save(SaveOrder order);
     std::function<void(const QString& failure)> onSaveFailed;
 
@@ -40,7 +41,8 @@ class Modbrackmoor : public PlayerSlot {
     enum class Notice { firststart, autoplay };
     // What is stored for the hint: "-1" once it has been shown.
     QString noticeValue(Notice notice) const;
-    // Marks the hint shown and flushes the store at once.
+    // Marks the hint shown and flushes the store at once; a failure goes to
+    // onSaveFailed as a save's does.
     void markNoticeShown(Notice notice);
 
     void setresolution(double width, double height);
@@ -55,6 +57,9 @@ class Modbrackmoor : public PlayerSlot {
     money::Ledger ledger{bank};
 
   private:
+    // Flushes what was written; `written` is false when a write was refused.
+    void flushAndTell(bool written);
+
     SettingsStore& m_store;
     DisplayMode& m_display;
 };

@@ -60,8 +60,12 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
             for (GameTimer* timer : allTimers())
                 timer->setEnabled(false);
         MessageBoxRequest box;
-        box.text = QStringLiteral("The game could not be saved.\r") + failure +
-                   QStringLiteral("\rCredits and statistics since the last save are not stored.");
+        // Only what is known: the files named keep what they held at their last save.
+        // A store that names no file gets the first line alone.
+        box.text = QStringLiteral("The game could not be saved.");
+        if (!failure.isEmpty())
+            box.text += QStringLiteral("\r") + failure +
+                        QStringLiteral("\rWhat changed since the last save is not stored there.");
         box.icon = BoxIcon::Exclamation;
         m_platform.boxes.show(box);
     };

@@ -92,6 +92,10 @@ void brackmoor::Form_QueryUnload() {
     lock.hold(PlayLock::Hold::close, true);
 
     sounds.playAlways(Clip::clicksound);
+    // The player sees the game end at once: a save to a slow disk, a large settings
+    // file or a stale lock must not hold a frozen window on screen. The click plays on
+    // its own thread meanwhile, and a box for a failed save needs no visible window.
+    hide();
     settleAndSave();
     m_mod.resetresolution();
 
@@ -109,7 +113,6 @@ void brackmoor::Form_QueryUnload() {
     m_platform.clock.yield();
 
     m_closed = true;
-    hide();
     // The click is heard to its end, however quickly the steps above ran: the
     // process must not cut it off.
     m_platform.sound.drain(clipLengthMs(Clip::clicksound));

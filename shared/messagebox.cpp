@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 QString boxText(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -9,8 +11,15 @@ QString boxText(const QString& text) {
     return shown;
 }
 
+void QtMessageBoxes::dismissOpenBox() {
+    if (m_open)
+        m_open->reject();
+}
+
 BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
     QMessageBox box(m_parent);
+    // A box opened inside another (its ticks run) is the one on screen until it closes.
+    const QPointer<QMessageBox> outer = std::exchange(m_open, &box);
     box.setWindowTitle(request.title);
     // Plain text: a player's name or a caption must never be read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -35,10 +44,13 @@ BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(request.defaultNo ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    const bool yes = box.exec() == QMessageBox::Yes;
+    m_open = outer;
+    if (request.buttons == BoxButtons::YesNo)
+        return yes ? BoxAnswer::Yes : BoxAnswer::No;
     return BoxAnswer::Ok;
 }
 

@@ -2,12 +2,14 @@
 // caller names another title; a carriage return in the text starts a new line.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <deque>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 enum class BoxIcon { None, Information, Exclamation, Critical, Question };
@@ -34,9 +36,13 @@ class QtMessageBoxes final : public MessageBoxes {
     explicit QtMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     BoxAnswer show(const MessageBoxRequest& request) override;
+    // Answers the box on screen as its escape does (No for a yes/no box); nothing when
+    // no box is open.
+    void dismissOpenBox();
 
   private:
     QWidget* m_parent;
+    QPointer<QMessageBox> m_open;
 };
 
 // Tests' answerer: records every box and gives the scripted answers in turn (Ok, or

@@ -1,7 +1,11 @@
 #include "shared/settingsstore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 const QString organisation = QStringLiteral("Slots_Brackmoor");
@@ -26,6 +30,11 @@ QString IniSettingsStore::filePath(const QString& application) {
         .fileName();
 }
 
+QString IniSettingsStore::folder() {
+    // Asked of an application the game never stores, so that no slot file is read.
+    return QFileInfo(filePath(QStringLiteral("running"))).absolutePath();
+}
+
 QString IniSettingsStore::read(const QString& application, const QString& section,
                                const QString& key) {
     const QVariant value = settingsFor(application).value(section + QLatin1Char('/') + key);
@@ -39,22 +48,32 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
 bool IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
                              const QString& value) {
     QSettings& settings = settingsFor(application);
-    if (!settings.isWritable())
+    if (!settings.isWritable()) {
+        // Nothing reaches the file, so its sync finds nothing to do and reports no
+        // error: the refusal is kept for the flush to report.
+        if (!m_refused.contains(settings.fileName()))
+            m_refused.push_back(settings.fileName());
         return false;
+    }
     settings.setValue(section + QLatin1Char('/') + key, value);
     return true;
 }
 
 bool IniSettingsStore::flush() {
-    m_failure.clear();
+    QStringList failed = std::exchange(m_refused, {});
     for (const auto& settings : std::as_const(m_files)) {
+        if (m_soleUser)
+            QFile::remove(settings->fileName() + QStringLiteral(".lock"));
         settings->sync();
         // Only a failed write counts here: a file that could not be parsed when it was
         // read is replaced whole by this sync.
-        if (settings->status() == QSettings::AccessError)
-            m_failure += (m_failure.isEmpty() ? QString() : QStringLiteral("\r")) +
-                         settings->fileName() + QStringLiteral(" could not be written.");
+        if (settings->status() == QSettings::AccessError && !failed.contains(settings->fileName()))
+            failed.push_back(settings->fileName());
     }
+    m_failure.clear();
+    for (const QString& file : std::as_const(failed))
+        m_failure += (m_failure.isEmpty() ? QString() : QStringLiteral("\r")) + file +
+                     QStringLiteral(" could not be written.");
     return m_failure.isEmpty();
 }
 
@@ -70,6 +89,8 @@ QString MemorySettingsStore::read(const QString& application, const QString& sec
 
 bool MemorySettingsStore::write(const QString& application, const QString& section,
                                 const QString& key, const QString& value) {
+    if (m_failWrites)
+        return false;
     m_values.insert(address(application, section, key), value);
     m_writes.push_back({application, section, key, value});
     return true;

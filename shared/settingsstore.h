@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -20,9 +21,10 @@ class SettingsStore {
     virtual bool write(const QString& application, const QString& section, const QString& key,
                        const QString& value) = 0;
     // Puts what was written on disk. Called at the end of every save, so a crash or a
-    // killed session never loses a completed save. False when something could not be
-    // stored (no permission, a directory in a file's place, a full disk): failure()
-    // then says what.
+    // killed session never loses a completed save. False when something written since
+    // the last flush could not be stored (no permission, a read-only disk, a directory
+    // in a file's place, a full disk), a refused write included: failure() then says
+    // what.
     virtual bool flush() = 0;
     virtual QString failure() const { return {}; }
 };
@@ -42,11 +44,23 @@ class IniSettingsStore final : public SettingsStore {
 
     // Where an application's file lives.
     static QString filePath(const QString& application);
+    // The folder of those files, found without opening any of them.
+    static QString folder();
+
+    // Only this game uses the folder now (its caller holds the folder's lock), so a
+    // settings lock file found beside a file at a flush was left by a game killed in
+    // the middle of a save. It is cleared instead of waited out: an empty one gives its
+    // owner away only by its age, and the settings library would wait until it is 30 s
+    // old.
+    void setSoleUser(bool sole) { m_soleUser = sole; }
 
   private:
     QSettings& settingsFor(const QString& application);
     QMap<QString, std::shared_ptr<QSettings>> m_files;
+    // Files that refused a write since the last flush.
+    QStringList m_refused;
     QString m_failure;
+    bool m_soleUser = false;
 };
 
 class MemorySettingsStore final : public SettingsStore {
@@ -67,6 +81,9 @@ class MemorySettingsStore final : public SettingsStore {
     }
     // Every later flush fails, as a full disk would.
     void failFlushes(bool fail) { m_failFlushes = fail; }
+    // Every later write is refused and changes nothing, as a read-only disk would; the
+    // flushes still succeed and the store says nothing of why.
+    void failWrites(bool fail) { m_failWrites = fail; }
 
     // Seeds a value without logging it as a write of the game's.
     void set(const QString& application, const QString& section, const QString& key,
@@ -83,4 +100,5 @@ class MemorySettingsStore final : public SettingsStore {
     QVector<Write> m_writes;
     int m_flushes = 0;
     bool m_failFlushes = false;
+    bool m_failWrites = false;
 };

@@ -151,6 +151,7 @@ class TestSettingsFiles : public QObject {
     void init();
     void damagedFilesLoadByTheRulesAndACloseWritesThemWhole();
     void aSaveThatFailsIsTold();
+    void aRefusedWriteIsToldAsAFailedFlushIs();
     void aKillDuringSavesLeavesEachFileBeforeOrAfterASave();
 
   private:
@@ -271,6 +272,63 @@ void TestSettingsFiles::aSaveThatFailsIsTold() {
     QVERIFY(f.boxes.shown().back().text.contains(QStringLiteral("could not be saved")));
     for (GameTimer* timer : w.allTimers())
         QVERIFY(!timer->isEnabled());
+}
+
+void TestSettingsFiles::aRefusedWriteIsToldAsAFailedFlushIs() {
+    // A plain file where the configuration folder should be (a read-only disk acts the
+    // same): every write is refused, so the flush finds nothing to put on disk.
+    const QString folder = m_config.path() + QStringLiteral("/Slots_Brackmoor");
+    QVERIFY(QDir(folder).removeRecursively());
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir().mkpath(folder);
+    });
+    {
+        QFile plain(folder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString saveFailed = QStringLiteral("The game could not be saved.");
+    const QString notStored =
+        QStringLiteral("\rWhat changed since the last save is not stored there.");
+    const auto unwritten = [&](const char* application) {
+        return QStringLiteral("\r") + filePath(application) +
+               QStringLiteral(" could not be written.");
+    };
+    {
+        IniGame game;
+        brackmoor& w = game.start();
+        // A first start: the full-screen hint, then the save of its notice.
+        QCOMPARE(game.boxes.shown().size(), 2);
+        QCOMPARE(game.boxes.shown()[1].text, saveFailed + unwritten("brackmoor") + notStored);
+        QTest::mouseClick(w.coinsin, Qt::LeftButton);
+        w.close();
+        QCOMPARE(game.boxes.shown().size(), 3);
+        QCOMPARE(game.boxes.shown()[2].text,
+                 saveFailed + unwritten("brackmoor") + unwritten("allslot") + notStored);
+        QCOMPARE(game.boxes.shown()[2].icon, BoxIcon::Exclamation);
+    }
+    // A store that refuses every write and flushes without a word: the box says no more
+    // than it knows, at the autoplay notice's save and at the close's.
+    GameFixture f;
+    f.settings.failWrites(true);
+    brackmoor& w = f.start();
+    QVERIFY(f.boxes.shown().isEmpty());
+    QTest::mouseClick(w.autoplayon, Qt::LeftButton);
+    QCOMPARE(f.boxes.shown().size(), 2);
+    QCOMPARE(f.boxes.shown()[1].text, saveFailed);
+    // EXIT from the menu: the window is gone before the save, whose box still comes,
+    // and the shut-down click was asked for first.
+    bool hiddenAtTheBox = false;
+    f.boxes.onShow = [&] { hiddenAtTheBox = w.isHidden(); };
+    f.sound.clear();
+    QTest::mouseMove(w.btnopenmenu);
+    QVERIFY(!w.menupic->isHidden());
+    QTest::mouseClick(w.xit, Qt::LeftButton);
+    QVERIFY(w.hasClosed());
+    QCOMPARE(f.boxes.shown().size(), 3);
+    QCOMPARE(f.boxes.shown()[2].text, saveFailed);
+    QVERIFY(hiddenAtTheBox);
+    QCOMPARE(f.sound.clips().value(0), int(Clip::clicksound));
 }
 
 void TestSettingsFiles::aKillDuringSavesLeavesEachFileBeforeOrAfterASave() {

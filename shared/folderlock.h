@@ -1,0 +1,32 @@
+// One game per configuration folder. Two games on one folder would each save the whole
+// slot at their close, the later overwriting the earlier's credits; the second start
+// is refused instead. The lock is the kernel's (flock) on a file in the folder, so it
+// dies with its process however that ends: a game that was killed never blocks the
+// next start.
+#pragma once
+
+#include <QString>
+
+class FolderLock {
+  public:
+    enum class State {
+        held,      // this game is the only one on the folder while the lock lives
+        elsewhere, // another running game holds it
+        // The folder cannot take the lock file (read-only, a plain file in its place):
+        // no game can save there either, so nothing is at stake in running.
+        unavailable,
+    };
+
+    // Tries at once, never waits; creates the folder when it is missing.
+    explicit FolderLock(const QString& folder);
+    ~FolderLock();
+
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    State state() const { return m_state; }
+
+  private:
+    int m_fd = -1;
+    State m_state = State::unavailable;
+};

@@ -20,14 +20,14 @@
 #include <optional>
 
 void brackmoor::Form_Load() {
-    // 1. The screen as the game sees it, before any change of display mode.
+    // The screen as the game sees it, before any change of display mode.
     const QSize screen = m_platform.display.screenSize();
     int16_t screenWidth = 0;
     int16_t screenHeight = 0;
     checked::assign(screenWidth, screen.width());
     checked::assign(screenHeight, screen.height());
 
-    // 2. The full-screen hint, on the program's first start only.
+    // The full-screen hint, on the program's first start only.
     if (m_mod.noticeValue(Modbrackmoor::Notice::firststart) != QLatin1String("-1")) {
         MessageBoxRequest hint;
         hint.text = QStringLiteral(" You may play this game in FULL SCREEN mode\r"
@@ -38,47 +38,47 @@ void brackmoor::Form_Load() {
         m_mod.markNoticeShown(Modbrackmoor::Notice::firststart);
     }
 
-    sounds.load();                                           // 3
-    m_mod.playerslot = "1";                                  // 4
-    m_mod.load();                                            // 5
-    setWindowTitle(QStringLiteral("Current Player       ") + // 6
+    sounds.load();
+    m_mod.playerslot = "1";
+    m_mod.load();
+    setWindowTitle(QStringLiteral("Current Player       ") +
                    QString::fromStdString(m_mod.currentplayer));
-    meters.writeCreditMeters(); // 7
+    meters.writeCreditMeters();
     meters.writeJackpotMeters();
-    canvas->unsetCursor(); // 8
+    canvas->unsetCursor();
 
-    if (m_mod.sizescreen == 800) // 9
+    if (m_mod.sizescreen == 800)
         m_mod.setresolution(800, 600);
     else if (m_mod.sizescreen == 600)
         m_mod.resetresolution();
 
     // In the 800 x 600 mode the full-screen state keeps the window at the corner; a
     // move would take it out of that state.
-    if (screenWidth != 800 && screenHeight != 600 && !m_platform.display.isGameMode()) // 10
+    if (screenWidth != 800 && screenHeight != 600 && !m_platform.display.isGameMode())
         move(0, 0);
 
-    show(); // 11
+    show();
 
-    if (m_mod.machinepay == 0) // 12
+    if (m_mod.machinepay == 0)
         m_mod.machinepay = 4;
-    if (m_mod.reelspeed < 1) // 13
+    if (m_mod.reelspeed < 1)
         m_mod.reelspeed = 1;
 
-    linesplayed = 25; // 14
+    linesplayed = 25;
     coinsperline = 1;
     betlevel = 1;
     lblbet->setCaption(QString::number(coinsperline));
     lbllines->setCaption(QString::number(linesplayed));
 
-    for (int n = 1; n <= 25; ++n) // 15
+    for (int n = 1; n <= 25; ++n)
         lin[n]->setPicture(linepics.ListImages(n <= linesplayed ? n : n + 25));
     lin[26]->setPicture(linepics.ListImages(1));
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    sounds.play(Clip::winsound3); // 16
+    sounds.play(Clip::winsound3);
 
-    for (int cell = 1; cell <= 15; ++cell) // 17
+    for (int cell = 1; cell <= 15; ++cell)
         flasher[cell]->setPicture(ImageList2.ListImages(19));
 }
 

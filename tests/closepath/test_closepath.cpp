@@ -271,7 +271,7 @@ void TestClosePath::forcedEndSettlesAndSaves() {
     QCOMPARE(g.settings.writes().size(), writes);
 }
 
-enum class SpinMoment { beforeDraw, inReels, afterPayment, inFreeSpinReels };
+enum class SpinMoment { beforeDraw, inReels, afterPayment, inFreeSpinAward, inFreeSpinReels };
 Q_DECLARE_METATYPE(SpinMoment)
 
 void TestClosePath::forcedEndInsideASpinPaysItsWinOnce_data() {
@@ -279,6 +279,7 @@ void TestClosePath::forcedEndInsideASpinPaysItsWinOnce_data() {
     QTest::newRow("before the draw") << SpinMoment::beforeDraw;
     QTest::newRow("in the reels, drawn, not paid") << SpinMoment::inReels;
     QTest::newRow("after the payment") << SpinMoment::afterPayment;
+    QTest::newRow("in the award of free spins") << SpinMoment::inFreeSpinAward;
     QTest::newRow("in a free spin's reels") << SpinMoment::inFreeSpinReels;
 }
 
@@ -313,6 +314,14 @@ void TestClosePath::forcedEndInsideASpinPaysItsWinOnce() {
         QCOMPARE(g.mod->bank, 6025);
         forcedEnd();
         break;
+    case SpinMoment::inFreeSpinAward:
+        // The award's first yield, before its pause and banner: the trigger spin's win
+        // is held in the free-spin total from here on.
+        postWhen(
+            g.clock, [&w] { return w.spinRunning() && w.freespinwin > 0; }, forcedEnd);
+        script(g, triggerStops());
+        w.btnstartall_Click();
+        break;
     case SpinMoment::inFreeSpinReels: {
         script(g, triggerStops());
         script(g, fiftyStops());
@@ -329,10 +338,11 @@ void TestClosePath::forcedEndInsideASpinPaysItsWinOnce() {
     const long long expected = 1000 + saved("amountinvested") - saved("wager") + saved("total");
     QCOMPARE(saved("bank"), expected);
     QCOMPARE(saved("amountinvested"), 5000LL);
-    QCOMPARE(saved("total"), moment == SpinMoment::beforeDraw ? 0LL
-                             : moment == SpinMoment::inFreeSpinReels
-                                 ? (long long)(triggerStops().spinwin + 50)
-                                 : 50LL);
+    QCOMPARE(saved("total"),
+             moment == SpinMoment::beforeDraw        ? 0LL
+             : moment == SpinMoment::inFreeSpinReels ? (long long)(triggerStops().spinwin + 50)
+             : moment == SpinMoment::inFreeSpinAward ? (long long)triggerStops().spinwin
+                                                     : 50LL);
     // The rest of a drawn spin, run out here as the toolkit would not, pays nothing again.
     if (moment != SpinMoment::beforeDraw)
         QCOMPARE((long long)g.mod->bank, expected);

@@ -75,7 +75,7 @@ class RealClock final : public Clock {
     bool pauseUntil(qint64 deadline) override;
 };
 
-// Tests' clock. Time moves only through advance() (the thread idles) and pause()
+// Tests' clock. Time moves only through advance() (the thread idles) and the pauses
 // (the thread blocks); yield() runs the ticks that are due now and any posted input.
 class VirtualClock final : public Clock {
   public:

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds into build/ (or $BUILD_DIR): the targets named, or the whole tree when none is.
-# Configures only a fresh build folder; a build re-runs CMake by itself when a list changes.
+# Builds into build/ (or $BUILD_DIR) with Ninja: the targets named, or the whole tree when
+# none is. Ninja checks only what the targets named depend on, so a build with nothing to
+# do takes a fraction of a second. Configures only a fresh build folder, or one that
+# another generator made (CMake cannot switch generators in place: its cache goes, the
+# folder is configured again and built afresh); a build re-runs CMake by itself when a
+# list changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt" 2>/dev/null; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 if (($#)); then
   cmake --build "$build" --parallel "$(nproc)" --target "$@"

@@ -3,16 +3,20 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libqt6multimedia6 libpulse0
   fonts-liberation2 fonts-comic-neue
   libbenchmark-dev clang-format
 )
 
+# One query for all of them: each dpkg-query start costs a quarter of a second or more.
+# A package dpkg has never heard of is left out of its answer, so it counts as missing.
+installed=" $({ dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+  sed -n 's/=install ok installed$//p' | tr '\n' ' ')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 // ---- real clock ------------------------------------------------------------------
 
@@ -69,6 +71,31 @@ qint64 RealClock::now() const {
     return monotonic().elapsed();
 }
 
+qint64 RealClock::nowMicroseconds() const {
+    return monotonic().nsecsElapsed() / 1000;
+}
+
+bool RealClock::pauseUntil(qint64 deadline) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const qint64 left = deadline - nowMicroseconds();
+    if (left <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
+    return true;
+}
+
+// ---- frame pacer ------------------------------------------------------------------
+
+FramePacer::FramePacer(Clock& clock) : m_clock(clock), m_frameStart(clock.nowMicroseconds()) {}
+
+void FramePacer::endFrame(int milliseconds) {
+    const qint64 due = m_frameStart + qint64(std::max(milliseconds, 0)) * 1000;
+    if (m_clock.pauseUntil(due))
+        m_frameStart = due; // the next pause makes up what this sleep overslept
+    else
+        m_frameStart = m_clock.nowMicroseconds();
+}
+
 // ---- virtual clock ---------------------------------------------------------------
 
 class VirtualClock::Timer final : public GameTimer {
@@ -85,23 +112,24 @@ class VirtualClock::Timer final : public GameTimer {
     }
     void setEnabled(bool on) override {
         if (on && !m_enabled)
-            m_due = m_clock->m_now + m_interval;
+            m_due = m_clock->m_now + period();
         m_enabled = on;
     }
     bool isEnabled() const override { return m_enabled; }
     void setInterval(int milliseconds) override {
         m_interval = milliseconds;
         if (m_enabled)
-            m_due = m_clock->m_now + m_interval;
+            m_due = m_clock->m_now + period();
     }
     int interval() const override { return m_interval; }
+    qint64 period() const { return qint64(m_interval) * 1000; }
 
     VirtualClock* m_clock;
     int m_interval;
     std::function<void()> m_tick;
     bool m_enabled = false;
     bool m_running = false;
-    qint64 m_due = 0;
+    qint64 m_due = 0; // microseconds
 };
 
 VirtualClock::VirtualClock() = default;
@@ -138,7 +166,7 @@ bool VirtualClock::fireNextDue(qint64 limit) {
     if (!next)
         return false;
     m_now = std::max(m_now, next->m_due);
-    next->m_due = m_now + next->m_interval;
+    next->m_due = m_now + next->period();
     next->m_running = true;
     // The timer may be destroyed inside its own tick only with the window, which ends
     // the test; guard the flag all the same.
@@ -165,7 +193,7 @@ void VirtualClock::yield() {
             continue;
         if (!timer->m_enabled || timer->m_running || timer->m_due > m_now)
             continue;
-        timer->m_due = m_now + timer->m_interval;
+        timer->m_due = m_now + timer->period();
         timer->m_running = true;
         timer->m_tick();
         if (std::find(m_timers.begin(), m_timers.end(), timer) != m_timers.end())
@@ -175,8 +203,21 @@ void VirtualClock::yield() {
 
 void VirtualClock::pause(int milliseconds) {
     m_pauses.push_back(milliseconds);
+    m_now += m_paintTime;
     if (milliseconds > 0)
-        m_now += milliseconds;
+        m_now += qint64(milliseconds) * 1000 + m_oversleep;
+}
+
+bool VirtualClock::pauseUntil(qint64 deadline) {
+    m_now += m_paintTime;
+    const qint64 left = deadline - m_now;
+    if (left <= 0) {
+        m_pauses.push_back(0);
+        return false;
+    }
+    m_pauses.push_back(int(left / 1000));
+    m_now = deadline + m_oversleep;
+    return true;
 }
 
 void VirtualClock::post(std::function<void()> input) {
@@ -184,7 +225,7 @@ void VirtualClock::post(std::function<void()> input) {
 }
 
 void VirtualClock::advance(qint64 milliseconds) {
-    const qint64 target = m_now + milliseconds;
+    const qint64 target = m_now + milliseconds * 1000;
     for (;;) {
         runPostedInput();
         if (!fireNextDue(target))

@@ -39,6 +39,30 @@ class Clock {
     // Paints what changed, then blocks the thread for `milliseconds`.
     virtual void pause(int milliseconds) = 0;
     virtual qint64 now() const = 0;
+
+    // The same time as now(), finer: animation frames are paced to the microsecond.
+    virtual qint64 nowMicroseconds() const = 0;
+    // Paints what changed, then blocks the thread until nowMicroseconds() reaches
+    // `deadline`. False when the painting ended past the deadline: then it does not block.
+    virtual bool pauseUntil(qint64 deadline) = 0;
+};
+
+// Paces the frames of an animation. Each frame's pause counts from the moment the frame
+// was due to begin, so what the frame spends painting, and what the sleep before it
+// overslept, come out of its pause and the animation keeps its nominal length. A frame
+// that took longer than its pause does not pause at all, and the next one counts from
+// the moment it really begins: one slow frame is not made up by rushing the rest.
+class FramePacer {
+  public:
+    // The first frame begins now.
+    explicit FramePacer(Clock& clock);
+
+    // Ends a frame meant to last `milliseconds`: paints it and waits out what is left.
+    void endFrame(int milliseconds);
+
+  private:
+    Clock& m_clock;
+    qint64 m_frameStart; // microseconds
 };
 
 class RealClock final : public Clock {
@@ -47,9 +71,11 @@ class RealClock final : public Clock {
     void yield() override;
     void pause(int milliseconds) override;
     qint64 now() const override;
+    qint64 nowMicroseconds() const override;
+    bool pauseUntil(qint64 deadline) override;
 };
 
-// Tests' clock. Time moves only through advance() (the thread idles) and pause()
+// Tests' clock. Time moves only through advance() (the thread idles) and the pauses
 // (the thread blocks); yield() runs the ticks that are due now and any posted input.
 class VirtualClock final : public Clock {
   public:
@@ -59,7 +85,9 @@ class VirtualClock final : public Clock {
     std::unique_ptr<GameTimer> createTimer(int intervalMs, std::function<void()> tick) override;
     void yield() override;
     void pause(int milliseconds) override;
-    qint64 now() const override { return m_now; }
+    qint64 now() const override { return m_now / 1000; }
+    qint64 nowMicroseconds() const override { return m_now; }
+    bool pauseUntil(qint64 deadline) override;
 
     // Lets the thread idle for `milliseconds`, delivering ticks as they fall due.
     void advance(qint64 milliseconds);
@@ -67,9 +95,15 @@ class VirtualClock final : public Clock {
     // idle moment, as a click queued by the window system would.
     void post(std::function<void()> input);
 
+    // Every pause's sleep, in whole milliseconds (a frame's sleep rounded down).
     const std::vector<int>& pauses() const { return m_pauses; }
     // A long run keeps no record of its pauses.
     void clearPauses() { m_pauses.clear(); }
+
+    // What a real machine adds to every pause: the painting before it sleeps and the
+    // sleep's lateness in waking. Both are 0 unless a test sets them.
+    void setPaintTime(qint64 microseconds) { m_paintTime = microseconds; }
+    void setOversleep(qint64 microseconds) { m_oversleep = microseconds; }
 
   private:
     class Timer;
@@ -78,7 +112,9 @@ class VirtualClock final : public Clock {
     void runPostedInput();
     bool fireNextDue(qint64 limit);
 
-    qint64 m_now = 0;
+    qint64 m_now = 0; // microseconds
+    qint64 m_paintTime = 0;
+    qint64 m_oversleep = 0;
     std::vector<Timer*> m_timers; // creation order breaks ties between timers due together
     std::deque<std::function<void()>> m_input;
     std::vector<int> m_pauses;

@@ -27,6 +27,12 @@ void nextFrame(int16_t& frame, int frames) {
         frame = 1;
 }
 
+// The wild frame the marked cells show now; before the animation's first tick (the
+// paid spin's start sets the counter to 0) that is the frame the tick will show.
+int currentWildFrame(int16_t animframe) {
+    return animframe >= 1 && animframe <= wildFrames ? animframe : 1;
+}
+
 } // namespace
 
 WinDisplay::WinDisplay(Seam& seam) : m_seam(seam) {}
@@ -104,6 +110,12 @@ void WinDisplay::tmrlineflash_Timer() {
             if (!isCell(x))
                 continue;
             if (records.specialcell[std::size_t(x)] == x) {
+                // The box still holds the blank tile of the spin start, and the wild
+                // timer's next tick waits out this tick's pause: shown as it is, the
+                // wild would stand black for a tick.
+                if (records.animatecell[std::size_t(x)] != 1)
+                    c.flasher[std::size_t(x)]->setPicture(
+                        c.ImageList2.ListImages(currentWildFrame(m_seam.flags.animframe)));
                 c.flasher[std::size_t(x)]->show();
                 records.animatecell[std::size_t(x)] = 1;
             } else {

@@ -62,6 +62,8 @@ class TestSpin : public QObject {
   private slots:
     void paidWinFromPressToLastCountUpTick();
     void paidSpinWithoutAWin();
+    void aSpinLastsWhatItsFramesPausesAddUpTo_data();
+    void aSpinLastsWhatItsFramesPausesAddUpTo();
     void autoplayWinOffersNoGamble();
     void refusedDrawIsNeverShownOrBooked();
     void noCreditRefusal_data();
@@ -155,6 +157,38 @@ void TestSpin::paidSpinWithoutAWin() {
     QVERIFY(!isOwnEnabled(w.doublebutton));
     QVERIFY(!w.Timer4->isEnabled());
     QCOMPARE(g.sound.clips().last(), int(Clip::reelstopsound)); // no tier sound
+}
+
+void TestSpin::aSpinLastsWhatItsFramesPausesAddUpTo_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("nominal"); // ms: the frames' pauses added up
+    QTest::newRow("speed 1") << 1 << 169 * 2;
+    QTest::newRow("speed 2") << 2 << 181 * 4;
+    QTest::newRow("speed 4") << 4 << 211 * 7;
+    QTest::newRow("speed 8") << 8 << 269 * 12;
+    QTest::newRow("speed 10") << 10 << 229 * 15;
+}
+
+// Painting each frame (0.5 to 0.8 ms on a quiet machine) and the sleeps' late waking come
+// out of the frames' pauses: pressed on SPIN, a spin without a win ends when the pauses
+// say, late only by the last sleep's waking.
+void TestSpin::aSpinLastsWhatItsFramesPausesAddUpTo() {
+    QFETCH(int, speed);
+    QFETCH(int, nominal);
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    g.mod->reelspeed = int16_t(speed);
+    g.clock.setPaintTime(800);
+    g.clock.setOversleep(180);
+    script(g, noWinStops());
+    const qint64 pressed = g.clock.nowMicroseconds();
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                      w.btnspin->mapTo(&w, w.btnspin->rect().center()));
+    QCOMPARE(g.mod->games, 1);
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(w.reelStrip(r)->Top(), -1875 * noWinStops().stop[std::size_t(r)]);
+    QCOMPARE(g.clock.nowMicroseconds() - pressed, qint64(nominal) * 1000 + 180);
 }
 
 void TestSpin::autoplayWinOffersNoGamble() {

@@ -23,6 +23,7 @@ class TestPlatform : public QObject {
     void tickDueDuringPauseComesOnceLate();
     void yieldRunsEachDueTickOnceAndNeverReentersATick();
     void postedInputRunsAtTheNextYield();
+    void paintingAndOversleepComeOutOfAFramesPause();
     void checkedArithmeticLeavesTargetOnFailure();
     void parsing_data();
     void parsing();
@@ -144,6 +145,38 @@ void TestPlatform::postedInputRunsAtTheNextYield() {
     clock.pause(100);
     clock.yield();
     QCOMPARE(order, QStringList({"click", "tick"}));
+}
+
+void TestPlatform::paintingAndOversleepComeOutOfAFramesPause() {
+    VirtualClock clock;
+    FramePacer pacer(clock);
+    // A 2 ms frame that paints for 1 ms sleeps the other 1.
+    clock.setPaintTime(1000);
+    pacer.endFrame(2);
+    pacer.endFrame(2);
+    QCOMPARE(clock.pauses(), std::vector<int>({1, 1}));
+    QCOMPARE(clock.nowMicroseconds(), qint64(4000));
+    // Painting for 3 ms overruns it: no sleep, and the next frame counts from its own
+    // start, not from where this one was due to end.
+    clock.setPaintTime(3000);
+    pacer.endFrame(2);
+    QCOMPARE(clock.pauses().back(), 0);
+    QCOMPARE(clock.nowMicroseconds(), qint64(7000));
+    // A sleep that wakes 0.2 ms late is made up by the next frame's shorter sleep: each
+    // frame still ends 2 ms after the one before was due to.
+    clock.setPaintTime(500);
+    clock.setOversleep(200);
+    pacer.endFrame(2);
+    QCOMPARE(clock.nowMicroseconds(), qint64(9200));
+    pacer.endFrame(2);
+    QCOMPARE(clock.nowMicroseconds(), qint64(11200));
+    pacer.endFrame(0); // a frame meant to take no time still paints, and does not sleep
+    QCOMPARE(clock.nowMicroseconds(), qint64(11700));
+    QCOMPARE(clock.pauses().back(), 0);
+    // A plain pause is no frame: it paints and oversleeps on top of its length.
+    clock.pause(10);
+    QCOMPARE(clock.nowMicroseconds(), qint64(11700 + 500 + 10000 + 200));
+    QCOMPARE(clock.now(), qint64(22));
 }
 
 void TestPlatform::checkedArithmeticLeavesTargetOnFailure() {

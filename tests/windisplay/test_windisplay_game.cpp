@@ -3,9 +3,12 @@
 #include "../support/gamefixture.h"
 #include "../support/stopsearch.h"
 
+#include "windisplay/paylinetable.h"
 #include "windisplay/windisplay.h"
 
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -45,6 +48,23 @@ struct Game : GameFixture {
     }
 };
 
+// The wild cell inside the run of the lowest winning line, the first line the display
+// shows; 0 when that run holds no wild.
+int firstShownWild(const spinoutcome::OutcomeRecords& r) {
+    for (int n = 1; n <= 25; ++n) {
+        if (r.winline[std::size_t(n)] == 0)
+            continue;
+        const std::array<int16_t, 5> cells = paylines::lineCells(n);
+        for (int reel = 1; reel <= r.matchcount[std::size_t(n)] && reel <= 5; ++reel) {
+            const int x = cells[std::size_t(reel - 1)];
+            if (r.specialcell[std::size_t(x)] == x)
+                return x;
+        }
+        return 0;
+    }
+    return 0;
+}
+
 bool cyan(QRgb pixel) {
     return qRed(pixel) < 80 && qGreen(pixel) > 180 && qBlue(pixel) > 180;
 }
@@ -61,6 +81,7 @@ class TestWinDisplayGame : public QObject {
     void linesButtonLeavesNoStrokeOfTheStandingLine();
     void twoScattersAnimateFromTheEvaluation();
     void oneScatterDoesNotAnimate();
+    void aWildShowsAWildFrameAsSoonAsItIsMarked();
 };
 
 void TestWinDisplayGame::viewByRealMouse() {
@@ -234,6 +255,40 @@ void TestWinDisplayGame::oneScatterDoesNotAnimate() {
     for (int r = 1; r <= 5; ++r)
         if (const int x = w.scattercell[std::size_t(r)]; x != 0)
             QVERIFY(w.flasher[std::size_t(x)]->isHidden());
+}
+
+// The wild timer ticks just before the line display's first tick, when nothing is marked
+// yet, and next only after that tick's 100 ms pause: a box marked and shown with the spin
+// start's blank tile would stand black through the pause.
+void TestWinDisplayGame::aWildShowsAWildFrameAsSoonAsItIsMarked() {
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int cell = 0;
+    const Stops draw = findDraw([&cell](const spinoutcome::OutcomeRecords& r) {
+        cell = firstShownWild(r);
+        return cell != 0 && r.scattercount < 2;
+    });
+    QVERIFY(cell != 0);
+    // What the marking tick leaves in the wild's box for its pause, and the frame then.
+    std::optional<std::pair<Picture, int16_t>> inThePause;
+    w.setTick(w.tmrlineflash, [&] {
+        const bool marked = w.animatecell[cell] == 1;
+        w.winDisplay->tmrlineflash_Timer();
+        if (!marked && w.animatecell[cell] == 1 && !w.flasher[cell]->isHidden())
+            inThePause = {w.flasher[cell]->picture(), w.animframe};
+    });
+    for (int d : draw.draws())
+        g.random.push(d);
+    g.click(w.btnspin);
+    QCOMPARE(g.mod->games, 1);
+    QCOMPARE(w.flasher[cell]->picture(), w.ImageList2.ListImages(19));
+    for (int ms = 0; ms < 1000 && !inThePause; ms += 10)
+        g.clock.advance(10);
+    QVERIFY(inThePause);
+    const auto [picture, frame] = *inThePause;
+    QVERIFY(frame >= 1 && frame <= 18);
+    QCOMPARE(picture, w.ImageList2.ListImages(frame));
 }
 
 QTEST_MAIN(TestWinDisplayGame)

@@ -5,9 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKMOOR_SANITIZE=ON \
-  -DBRACKMOOR_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target soak
+BUILD_DIR=$build BUILD_OPTIONS="-DBRACKMOOR_SANITIZE=ON -DBRACKMOOR_BENCH=OFF" "$root/scripts/build.sh" soak
 mkdir -p "$build/test-config" "$build/test-runtime"
 chmod 700 "$build/test-runtime"
 # Qt's platform plugins keep a few allocations to the end of the process by design:

@@ -175,11 +175,11 @@ void WinDisplay::viewpaylines_Click() {
 
     MainControls& c = m_seam.controls;
     GameTimers& t = m_seam.timers;
-    m_seam.sounds.play(Clip::menuclicksound); // 2
-    c.takewin->hide();                        // 3
-    t.tmrlineflash->setEnabled(false);        // 4
-    t.tmrautospin->setEnabled(false);         // 5
-    for (int i = 1; i <= 6; ++i)              // 6
+    m_seam.sounds.play(Clip::menuclicksound);
+    c.takewin->hide();
+    t.tmrlineflash->setEnabled(false);
+    t.tmrautospin->setEnabled(false);
+    for (int i = 1; i <= 6; ++i)
         c.Lineflash[std::size_t(i)]->hide();
     // Chosen again while the view shows, its return bar takes clicks: a return taken in
     // a yield here has left the view, freed the spins and restarted the autoplay clock.
@@ -191,29 +191,29 @@ void WinDisplay::viewpaylines_Click() {
         c.menupic->hide();
         return true;
     };
-    m_seam.yield(); // 7
+    m_seam.yield();
     if (viewLeft())
         return;
-    c.panfreespin->hide();       // 8
-    for (int r = 1; r <= 5; ++r) // 9
+    c.panfreespin->hide();
+    for (int r = 1; r <= 5; ++r)
         c.reelStrip(r)->hide();
-    for (int r = 1; r <= 5; ++r) // 10
+    for (int r = 1; r <= 5; ++r)
         c.reelWindow(r)->hide();
-    for (int n = 1; n <= 26; ++n) { // 11
+    for (int n = 1; n <= 26; ++n) {
         c.lin[std::size_t(n)]->setEnabled(true);
         c.lin[std::size_t(n)]->show();
     }
-    m_seam.yield(); // 12
+    m_seam.yield();
     if (viewLeft())
         return;
-    t.tmrlineflash->setEnabled(false);     // 13
-    t.Timerscatters->setEnabled(false);    // 14
-    for (int cell = 1; cell <= 15; ++cell) // 15
+    t.tmrlineflash->setEnabled(false);
+    t.Timerscatters->setEnabled(false);
+    for (int cell = 1; cell <= 15; ++cell)
         c.flasher[std::size_t(cell)]->hide();
-    m_seam.flags.KeyPreview = false; // 16
-    c.Btnreturn2game->show();        // 17
-    m_seam.yield();                  // 18
-    c.menupic->hide();               // 19
+    m_seam.flags.KeyPreview = false;
+    c.Btnreturn2game->show();
+    m_seam.yield();
+    c.menupic->hide();
 }
 
 void WinDisplay::lin_MouseMove(int Index) {
@@ -230,21 +230,21 @@ void WinDisplay::Btnreturn2game_Click() {
         return;
     MainControls& c = m_seam.controls;
     GameTimers& t = m_seam.timers;
-    t.tmrlineflash->setEnabled(true); // 1
-    if (m_seam.state.autoplay > 0)    // 2
+    t.tmrlineflash->setEnabled(true);
+    if (m_seam.state.autoplay > 0)
         t.tmrautospin->setEnabled(true);
-    for (int i = 1; i <= 6; ++i) // 3
+    for (int i = 1; i <= 6; ++i)
         c.Lineflash[std::size_t(i)]->hide();
-    for (int r = 1; r <= 5; ++r) // 4
+    for (int r = 1; r <= 5; ++r)
         c.reelStrip(r)->show();
     for (int r = 1; r <= 5; ++r)
         c.reelWindow(r)->show();
-    for (int cell = 1; cell <= 15; ++cell) // 5
+    for (int cell = 1; cell <= 15; ++cell)
         c.flasher[std::size_t(cell)]->hide();
-    c.panfreespin->show();          // 6
-    m_seam.flags.KeyPreview = true; // 7
-    c.Btnreturn2game->hide();       // 8
-    for (int n = 1; n <= 26; ++n) { // 9
+    c.panfreespin->show();
+    m_seam.flags.KeyPreview = true;
+    c.Btnreturn2game->hide();
+    for (int n = 1; n <= 26; ++n) {
         c.lin[std::size_t(n)]->setEnabled(false);
         c.lin[std::size_t(n)]->show();
     }

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     RecordingSoundOutput sound;
     ScriptedRandom draws;
     ScriptedMessageBoxes boxes;
-    DisplayMode display([] { return QSize(1024, 768); });
+    DisplayMode display([] { return ScreenArea::allFree(QSize(1024, 768)); });
     Platform platform{clock, settings, sound, draws,
                       boxes, display,  [] {}, [](const QString&) { return true; }};
     Modbrackmoor mod(settings, display);

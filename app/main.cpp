@@ -71,10 +71,13 @@ int main(int argc, char** argv) {
 
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
-    boxes.setParent(&window);
+    // The first start's hint comes before the window is shown, so it stands alone: a box
+    // owned by the window would make its native window early, and a window manager then
+    // places that window by its own rule instead of at the corner start-up asks for.
     window.Form_Load();
     if (window.hasClosed())
         return 0;
+    boxes.setParent(&window);
 
     // Every way the system ends the game runs the one close procedure, settling and
     // saving the slot, before the process ends. Taken over only now: a close during

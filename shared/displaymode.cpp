@@ -59,17 +59,19 @@ double DisplayMode::fitScale(QSize layout, QMargins frame) const {
 
 QPoint DisplayMode::centredFrame(QSize outer) const {
     const ScreenArea screen = desktop();
-    // In whole twips, as the side windows are centred.
-    const int top = (screen.whole.height() - outer.height()) * twips::perPixel / 2;
-    const int left = (screen.whole.width() - outer.width()) * twips::perPixel / 2;
-    QPoint corner(screen.whole.x() + left / twips::perPixel,
-                  screen.whole.y() + top / twips::perPixel);
+    QPoint corner = centredOn(screen.whole, outer);
     const QRect room = screen.available;
     if (!room.isEmpty()) {
         corner.setX(std::max(room.left(), std::min(corner.x(), room.right() + 1 - outer.width())));
         corner.setY(std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - outer.height())));
     }
     return corner;
+}
+
+QPoint DisplayMode::centredOn(const QRect& area, QSize outer) {
+    const int top = (area.height() - outer.height()) * twips::perPixel / 2;
+    const int left = (area.width() - outer.width()) * twips::perPixel / 2;
+    return {area.x() + left / twips::perPixel, area.y() + top / twips::perPixel};
 }
 
 QMargins DisplayMode::frameMargins(const QWidget& window) {

@@ -57,6 +57,9 @@ class DisplayMode {
     // Where a window frame of `outer` size stands centred on the screen, as the side
     // windows are, moved as little as needed to lie wholly in the available area.
     QPoint centredFrame(QSize outer) const;
+    // Where a frame of `outer` size stands centred on `area`, reckoned in whole twips as
+    // the layout is (a large screen needs more than 16 bits of them).
+    static QPoint centredOn(const QRect& area, QSize outer);
     // The window manager's frame around `window`; none before it has been framed.
     static QMargins frameMargins(const QWidget& window);
     // Calls `framed` once the window manager has framed `window` again. Coming out of

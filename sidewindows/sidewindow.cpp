@@ -1,7 +1,7 @@
 #include "sidewindows/sidewindow.h"
 
 #include "shared/controls.h"
-#include "shared/twips.h"
+#include "shared/displaymode.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -75,10 +75,5 @@ void SideWindow::centreOn(const QWidget* screenOf) {
     const QScreen* screen = screenOf ? screenOf->screen() : nullptr;
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    // In whole twips, as the layout is; a large screen needs more than 16 bits.
-    const int top = (area.height() * twips::perPixel - outer.height() * twips::perPixel) / 2;
-    const int left = (area.width() * twips::perPixel - outer.width() * twips::perPixel) / 2;
-    move(area.x() + left / twips::perPixel, area.y() + top / twips::perPixel);
+    move(DisplayMode::centredOn(screen->geometry(), frameGeometry().size()));
 }

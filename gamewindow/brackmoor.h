@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,6 +147,8 @@ class brackmoor : public QWidget,
     // The accepted draw's win is booked into `total` at once, but reaches the credit (or
     // the free-spin total) only after the reels have stopped; true in between.
     bool m_drawnWinUnpaid = false;
+    // Counts the spins that went ahead, so a step that yields can tell a spin ran inside.
+    uint32_t m_spinsStarted = 0;
     // The normal window's layout scale, below 1 where the screen is too small for it,
     // and the window manager's frame it was worked out with.
     double m_fitScale = 1.0;

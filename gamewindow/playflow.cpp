@@ -212,8 +212,11 @@ void brackmoor::payline_MouseUp() {
 void brackmoor::Timerwincounter_Timer() {
     if (lock.closing())
         return;
+    // Under autoplay the next spin can start in this yield; its own meters stand, and
+    // counting on would write the last win's count over them.
+    const uint32_t spinsBefore = m_spinsStarted;
     yield();
-    if (lock.closing())
+    if (lock.closing() || m_spinsStarted != spinsBefore)
         return;
     if (freespinson == -1) {
         meters.writeWinMeters(freespinwin);

@@ -74,6 +74,7 @@ void brackmoor::spinRoutine(bool mouseEntry) {
             }
         }
 
+        ++m_spinsStarted;
         coinsin->setEnabled(false);
         btnspin->setEnabled(false);
         payline->setEnabled(false);

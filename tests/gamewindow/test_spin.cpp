@@ -62,6 +62,8 @@ class TestSpin : public QObject {
   private slots:
     void paidWinFromPressToLastCountUpTick();
     void paidSpinWithoutAWin();
+    void winSoundByTier_data();
+    void winSoundByTier();
     void aSpinLastsWhatItsFramesPausesAddUpTo_data();
     void aSpinLastsWhatItsFramesPausesAddUpTo();
     void autoplayWinOffersNoGamble();
@@ -72,6 +74,7 @@ class TestSpin : public QObject {
     void keyboardSpinsOnlyWhenItMay();
     void countUp_data();
     void countUp();
+    void countUpTickThatRanASpinEndsThere();
     void freeSpinFeatureWithRetrigger_data();
     void freeSpinFeatureWithRetrigger();
     void nestedInputChangesNeitherSpinNorMoney_data();
@@ -157,6 +160,39 @@ void TestSpin::paidSpinWithoutAWin() {
     QVERIFY(!isOwnEnabled(w.doublebutton));
     QVERIFY(!w.Timer4->isEnabled());
     QCOMPARE(g.sound.clips().last(), int(Clip::reelstopsound)); // no tier sound
+}
+
+void TestSpin::winSoundByTier_data() {
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("clip");
+    QTest::newRow("1 to 10 credits") << 1 << 10 << int(Clip::winsound1);
+    QTest::newRow("11 to 21 credits") << 11 << 21 << int(Clip::winsound2);
+    QTest::newRow("41 to 50 credits") << 41 << 50 << int(Clip::winsound5);
+    QTest::newRow("101 to 120 credits") << 101 << 120 << int(Clip::winsound6);
+}
+
+// The tier's sound right after the last reel stops, for a spin won by a real click.
+void TestSpin::winSoundByTier() {
+    QFETCH(int, least);
+    QFETCH(int, most);
+    QFETCH(int, clip);
+    const Stops stops = findStops([&](const Stops& x) {
+        return x.spinwin >= least && x.spinwin <= most && x.scattercount == 0 && plain(x);
+    });
+    QVERIFY(stops.spinwin >= least);
+    Game g;
+    brackmoor& w = g.w();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    script(g, stops);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                      w.btnspin->mapTo(&w, w.btnspin->rect().center()));
+    QCOMPARE(g.mod->games, 1);
+    QCOMPARE(w.spinwin, stops.spinwin);
+    const QVector<int> clips = g.sound.clips();
+    const int lastStop = int(clips.lastIndexOf(int(Clip::reelstopsound)));
+    QVERIFY(lastStop > 0);
+    QCOMPARE(clips.mid(lastStop + 1), QVector<int>({clip}));
 }
 
 void TestSpin::aSpinLastsWhatItsFramesPausesAddUpTo_data() {
@@ -356,6 +392,40 @@ void TestSpin::countUp() {
     for (int i = 0; i + 1 < credit.size(); ++i)
         QCOMPARE(credit[i], creditBefore);
     QCOMPARE(credit.last(), QString::number(7000 + win));
+}
+
+// Under autoplay the next spin can start in the yield at the top of a count-up tick
+// for the last win. The losing spin's "No Win" must stand, not the old count's end.
+void TestSpin::countUpTickThatRanASpinEndsThere() {
+    Game g(5000, false, 1);
+    brackmoor& w = g.w();
+    script(g, fiftyStops());
+    w.autoplayon_MouseDown(); // switching on spins at once
+    w.autoplayon_MouseUp();
+    QVERIFY(w.Timerwincounter->isEnabled());
+    g.clock.advance(50);
+    QVERIFY(w.Timerwincounter->isEnabled()); // the count of 50 is under way
+    QVERIFY(w.LABWIN->caption().toInt() < 50);
+
+    script(g, noWinStops());
+    bool spun = false;
+    w.setTick(w.Timerwincounter, [&] {
+        if (!spun) {
+            spun = true;
+            g.clock.post([&w] { w.btnstartall_Click(); }); // as the autoplay tick would
+        }
+        w.Timerwincounter_Timer();
+    });
+    g.clock.advance(50);
+    QVERIFY(spun);
+    QCOMPARE(g.mod->games, 2);
+    QCOMPARE(g.bank(), 5000);
+    QCOMPARE(w.LABWIN->caption(), noWin);
+    QCOMPARE(w.lblwin->caption(), QString());
+    QVERIFY(!w.Timerwincounter->isEnabled());
+    g.clock.advance(1000);
+    QCOMPARE(w.LABWIN->caption(), noWin);
+    QCOMPARE(w.panelbank->caption(), QStringLiteral("5000"));
 }
 
 void TestSpin::freeSpinFeatureWithRetrigger_data() {

@@ -62,6 +62,7 @@ struct Board : FeatureFixture {
         linesplayed = 25;
         mod.soundonoff = -1;
         mod.bank = 10000;
+        mod.ledger.reopen(); // the books open on the credit the slot was loaded with
         mod.grand = 2000050;
         mod.major = 200030;
         mod.minor = 2020;
@@ -363,6 +364,12 @@ void TestJackpot::prizes() {
     QCOMPARE(texts.value(0), QString::number(prize) + "|" + dollarForm(prize));
     QCOMPARE(QVector<int>({f.mod.grandwon, f.mod.majorwon, f.mod.minorwon}), won);
     QCOMPARE(f.mod.bank, 10000 + prize);
+    // The books tell a prize from a coin-in only by the kind it was booked as.
+    const money::Ledger& books = f.mod.ledger;
+    QCOMPARE(books.countOf(money::Kind::jackpotPrize), 1LL);
+    QCOMPARE(books.amountOf(money::Kind::jackpotPrize), static_cast<long long>(prize));
+    QCOMPARE(books.countOf(money::Kind::coinIn) + books.countOf(money::Kind::credited), 0LL);
+    QVERIFY(books.balanced());
     QCOMPARE(f.panelbank->caption(), QString::number(10000 + prize));
     QCOMPARE(f.mod.jackpotbank, jackpot ? prize : 0);
     QCOMPARE(QVector<int>({f.mod.grand, f.mod.major, f.mod.minor}), meters);

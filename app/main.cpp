@@ -38,9 +38,9 @@ int tellAlreadyRunning() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slots_Brackmoor"));
-    // Held to the process's end: two games on one folder would each save the whole
-    // slot at their close, the later one undoing the other's play.
-    const FolderLock folderLock(IniSettingsStore::folder());
+    // Held until the close's save is done: two games on one folder would each save the
+    // whole slot at their close, the later one undoing the other's play.
+    FolderLock folderLock(IniSettingsStore::folder());
     if (folderLock.state() == FolderLock::State::elsewhere)
         return tellAlreadyRunning();
     artwork::registerFonts();
@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
                       boxes,
                       display,
                       [] { QCoreApplication::exit(0); },
+                      [&settings, &folderLock] {
+                          // A settings lock file seen from now on may be a new game's.
+                          settings.setSoleUser(false);
+                          folderLock.release();
+                      },
                       [](const QString& address) {
                           return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
                       }};
@@ -81,11 +86,20 @@ int main(int argc, char** argv) {
 
     // Every way the system ends the game runs the one close procedure, settling and
     // saving the slot, before the process ends. Taken over only now: a close during
-    // start-up's hint box would save a slot not yet loaded.
-    ShutdownSignals systemEnds([&window](int) { window.close(); });
+    // start-up's hint box would save a slot not yet loaded. Once the close has begun, a
+    // request answers the box it shows (a save that failed): nobody may be there to
+    // read it, and a log-out or the terminal that started the game must not wait on it
+    // for ever.
+    const auto endRequested = [&window, &boxes] {
+        if (window.lock.closing())
+            boxes.dismissOpenBox();
+        else
+            window.close();
+    };
+    ShutdownSignals systemEnds([&endRequested](int) { endRequested(); });
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &window,
-        [&window](QSessionManager&) { window.close(); }, Qt::DirectConnection);
+        [&endRequested](QSessionManager&) { endRequested(); }, Qt::DirectConnection);
     // An end of the event loop that no close request came before (the session's own
     // quit, say).
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {

@@ -109,6 +109,11 @@ void brackmoor::Form_QueryUnload() {
     for (GameTimer* timer : {Timerrespin.get(), tmrtick.get(), tmrfrees.get(), tmrbell.get(),
                              tmrdecidejackpot.get(), tmrshowjackpot.get(), tmrshowbuttons.get()})
         timer->setEnabled(false);
+    // Nothing more reaches the settings: a new start need not wait for the yield, the
+    // click and the process's own end, which on some desktops takes seconds after the
+    // window has gone.
+    if (m_platform.closeSaved)
+        m_platform.closeSaved();
 
     m_platform.clock.yield();
 

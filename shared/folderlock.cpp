@@ -9,13 +9,10 @@
 #include <unistd.h>
 
 FolderLock::FolderLock(const QString& folder) {
-    if (!QDir().mkpath(folder))
-        return;
-    const QByteArray path =
-        QFile::encodeName(QDir(folder).filePath(QStringLiteral("running.lock")));
+    QDir().mkpath(folder);
     // Close-on-exec: a browser started from the about window must not inherit the lock
     // and keep the folder locked after the game has ended.
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         return;
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
@@ -29,6 +26,12 @@ FolderLock::FolderLock(const QString& folder) {
 }
 
 FolderLock::~FolderLock() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    release();
+}
+
+void FolderLock::release() {
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
 }

@@ -23,6 +23,9 @@ struct Platform {
     DisplayMode& display;
     // Ends the program at once (the close procedure's last step). Tests record it.
     std::function<void()> endProgram;
+    // Told once the close's save is done: a new game may start on the folder from then
+    // on, while this one still finishes its click and ends.
+    std::function<void()> closeSaved;
     // Hands a web address to the desktop's browser; false when nothing could open it.
     // Tests record the address instead.
     std::function<bool(const QString& address)> openLink;

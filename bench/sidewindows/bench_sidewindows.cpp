@@ -55,8 +55,9 @@ double processSeconds() {
 struct Game {
     Game()
         : display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
-          platform{clock, settings, sound, random,
-                   boxes, display,  [] {}, [](const QString&) { return true; }} {
+          platform{clock,  settings, sound,
+                   random, boxes,    display,
+                   [] {},  {},       [](const QString&) { return true; }} {
         settings.set("brackmoor", "notice", "firststart", "-1");
         for (const auto& [key, value] : {std::pair{"currentplayer", "Bartholomew"},
                                          {"games", "1234"},

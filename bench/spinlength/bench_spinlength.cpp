@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
     ScriptedRandom draws;
     ScriptedMessageBoxes boxes;
     DisplayMode display([] { return ScreenArea::allFree(QSize(1024, 768)); });
-    Platform platform{clock, settings, sound, draws,
-                      boxes, display,  [] {}, [](const QString&) { return true; }};
+    Platform platform{clock, settings, sound,
+                      draws, boxes,    display,
+                      [] {}, {},       [](const QString&) { return true; }};
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
     window.Form_Load();

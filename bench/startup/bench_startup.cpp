@@ -38,8 +38,9 @@ double oneStart(int argc, char** argv) {
     SeededRandom random;
     ScriptedMessageBoxes boxes;
     DisplayMode display([] { return ScreenArea::allFree(QSize(1024, 768)); });
-    Platform platform{realClock, settings, sound, random,
-                      boxes,     display,  [] {}, [](const QString&) { return true; }};
+    Platform platform{realClock, settings, sound,
+                      random,    boxes,    display,
+                      [] {},     {},       [](const QString&) { return true; }};
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);
     window.Form_Load();

@@ -97,6 +97,7 @@ class TestClosePath : public QObject {
     void closeSavesTheGameAsItStands_data();
     void closeSavesTheGameAsItStands();
     void closeLetsTheClickBeHeard();
+    void closeFreesTheFolderOnceSaved();
     void forcedEndSettlesAndSaves();
     void forcedEndInsideASpinPaysItsWinOnce_data();
     void forcedEndInsideASpinPaysItsWinOnce();
@@ -247,6 +248,20 @@ void TestClosePath::closeLetsTheClickBeHeard() {
     const int length = int(std::ceil(click->seconds() * 1000.0));
     QVERIFY(length >= 90 && length <= 110);
     QCOMPARE(g.sound.drains(), QVector<int>({length}));
+    QCOMPARE(g.programEnds, 1);
+}
+
+void TestClosePath::closeFreesTheFolderOnceSaved() {
+    Game g;
+    const int flushesBefore = g.settings.flushes();
+    g.w().xit_Click();
+    // Once, after the save's last flush and before the click's wait and the end: a new
+    // start meanwhile finds the folder free.
+    QCOMPARE(g.closeSaves.size(), 1);
+    QVERIFY(g.closeSaves[0].flushes > flushesBefore);
+    QCOMPARE(g.closeSaves[0].flushes, g.settings.flushes());
+    QCOMPARE(g.closeSaves[0].drains, 0);
+    QCOMPARE(g.closeSaves[0].programEnds, 0);
     QCOMPARE(g.programEnds, 1);
 }
 

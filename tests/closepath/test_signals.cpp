@@ -2,8 +2,10 @@
 // by a signal as the system ends it: kill and a session's end (SIGTERM), the terminal
 // that started it closing (SIGHUP), Ctrl+C (SIGINT). The close must still save the
 // slot in full, which the stored slot shows: it lacks keys that only a save writes.
-// Also what only a second process shows: one game per configuration folder, and a lock
-// file left by a killed save that must not hold the close.
+// Also what only a second process shows: one game per configuration folder whatever the
+// folder holds, a new start the moment a close has saved, a lock file left by a killed
+// save that must not hold the close, and a close whose save failed that a second
+// signal still ends.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,13 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <map>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,20 +31,32 @@ const QStringList slotKeys = {"sizescreen", "howmanyspins", "soundonoff",     "m
                               "total",      "bank",         "games",          "currentplayer",
                               "grandwon",   "majorwon",     "minorwon",       "jackpotbank"};
 
+// One of the process's signal masks as /proc gives it ("SigCgt", "ShdPnd"); none when
+// the process is gone.
+qulonglong signalMask(qint64 pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+qulonglong bit(int signal) {
+    return 1ULL << (signal - 1);
+}
+
 // True once the process catches `signal`: the game takes the signals over only when
 // its window is up (or, refused as a second game, its box), so this is its readiness.
 bool catches(qint64 pid, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            bool ok = false;
-            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-            return ok && (mask & (1ULL << (signal - 1)));
-        }
-    }
-    return false;
+    return signalMask(pid, "SigCgt") & bit(signal);
+}
+
+// True while `signal` waits to be taken by the process: a second one sent meanwhile
+// would merge with it.
+bool pending(qint64 pid, int signal) {
+    return (signalMask(pid, "ShdPnd") | signalMask(pid, "SigPnd")) & bit(signal);
 }
 
 // A configuration folder holding a slot that only a save makes whole: most keys
@@ -94,8 +114,8 @@ struct GameFolder {
     QTemporaryDir config;
 };
 
-// The slot as the test's folder seeded it, saved in full by a close.
-void verifySavedInFull(const GameFolder& folder) {
+// The slot as the test's folder seeded it, saved in full by a close: the slot's own file.
+void verifySlotSavedInFull(const GameFolder& folder) {
     QSettings saved(folder.slotFile(), QSettings::IniFormat);
     saved.beginGroup(QStringLiteral("player1"));
     QStringList missing;
@@ -107,6 +127,13 @@ void verifySavedInFull(const GameFolder& folder) {
     QCOMPARE(saved.value(QStringLiteral("currentplayer")).toString(), QString("Anne"));
     QCOMPARE(saved.value(QStringLiteral("machinepay")).toString(), QString("3"));
     QCOMPARE(saved.value(QStringLiteral("games")).toString(), QString("0"));
+}
+
+// The slot and its jackpot meters, saved in full by a close.
+void verifySavedInFull(const GameFolder& folder) {
+    verifySlotSavedInFull(folder);
+    if (QTest::currentTestFailed())
+        return;
     QSettings meters(QDir(folder.folder()).filePath(QStringLiteral("allslot.ini")),
                      QSettings::IniFormat);
     for (const char* key : {"grand", "major", "minor"})
@@ -128,6 +155,92 @@ void endBy(QProcess& game, int signal, int ms = 30000) {
     QCOMPARE(game.exitCode(), 0);
 }
 
+// Starts a close whose save fails with SIGTERM and, once the game has taken it and
+// `saved` (the part of the save that could be made is on disk), sends `signal`: the
+// failure box shows to nobody, and the second request answers it. Fails when the game
+// outlives `ms`.
+void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()>& saved,
+                          int ms = 10000) {
+    const pid_t pid = pid_t(game.processId());
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    const QDeadlineTimer deadline(ms);
+    while ((pending(pid, SIGTERM) || !saved()) && !deadline.hasExpired())
+        QThread::msleep(5);
+    QVERIFY2(saved(), "the save that could be made was not made");
+    QCOMPARE(::kill(pid, signal), 0);
+    QVERIFY2(game.waitForFinished(int(deadline.remainingTime())),
+             "the game did not end at a second signal after its save failed");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+}
+
+// True when no game holds the folder: the test takes the lock for an instant.
+bool folderIsFree(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// The state letter /proc gives the process ('T' stopped, 'Z' ended and not yet
+// reaped), or 0 when it is gone.
+char processState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && name + 2 < line.size() ? line.at(name + 2) : 0;
+}
+
+// A folder nobody may write into while it lives, the test's own process included. Root
+// writes through a folder's mode, so for root a read-only bind mount stands in, made in
+// a mount namespace of the test's own (the games it starts share it) and undone at the
+// end.
+class ReadOnlyFolder {
+  public:
+    ReadOnlyFolder() = default;
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    ~ReadOnlyFolder() {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        else if (!m_path.isEmpty())
+            QFile::setPermissions(QFile::decodeName(m_path), m_permissions);
+    }
+
+    // False when the folder could not be made read-only.
+    bool make(const QString& folder) {
+        m_path = QFile::encodeName(folder);
+        if (::geteuid() != 0) {
+            m_permissions = QFile::permissions(folder);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else {
+            static const bool ownNamespace =
+                ::unshare(CLONE_NEWNS) == 0 &&
+                ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+            m_mounted = ownNamespace && ::mount(m_path.constData(), m_path.constData(), nullptr,
+                                                MS_BIND, nullptr) == 0;
+            if (m_mounted)
+                ::mount(m_path.constData(), m_path.constData(), nullptr,
+                        MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+        }
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+  private:
+    QByteArray m_path;
+    QFileDevice::Permissions m_permissions;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class TestSignals : public QObject {
@@ -136,10 +249,17 @@ class TestSignals : public QObject {
   private slots:
     void signalSavesTheSlot_data();
     void signalSavesTheSlot();
-    void aSecondGameOnTheFolderEndsWithoutTouchingIt();
     void aGameThatWasKilledLeavesTheFolderFree();
     void aLockLeftByAKilledSaveDoesNotHoldTheClose();
+    void oneGamePerFolder_data();
+    void oneGamePerFolder();
+    void aStartTheMomentACloseHasSavedReachesTheGame();
+    void aCloseThatCannotSaveEndsAtASecondSignal_data();
+    void aCloseThatCannotSaveEndsAtASecondSignal();
 };
+
+enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly };
+Q_DECLARE_METATYPE(FolderCase)
 
 void TestSignals::signalSavesTheSlot_data() {
     QTest::addColumn<int>("signal");
@@ -155,27 +275,6 @@ void TestSignals::signalSavesTheSlot() {
     QProcess game;
     QVERIFY2(folder.start(game, signal), "the game never took the signal over");
     endBy(game, signal);
-    RETURN_IF_FAILED();
-    verifySavedInFull(folder);
-}
-
-void TestSignals::aSecondGameOnTheFolderEndsWithoutTouchingIt() {
-    GameFolder folder;
-    QVERIFY(folder.config.isValid());
-    QProcess first;
-    QVERIFY2(folder.start(first), "the first game never came up");
-    const auto before = folder.contents();
-
-    // The second copy takes the signals over while its box shows: a signal answers the
-    // box, as a player closing the terminal that started it would expect.
-    QProcess second;
-    QVERIFY2(folder.start(second), "the second game ended or hung before its box");
-    endBy(second, SIGTERM);
-    RETURN_IF_FAILED();
-    QVERIFY(folder.contents() == before);
-
-    QCOMPARE(first.state(), QProcess::Running);
-    endBy(first, SIGTERM);
     RETURN_IF_FAILED();
     verifySavedInFull(folder);
 }
@@ -213,6 +312,134 @@ void TestSignals::aLockLeftByAKilledSaveDoesNotHoldTheClose() {
     RETURN_IF_FAILED();
     verifySavedInFull(folder);
     QVERIFY(!QFile::exists(lock));
+}
+
+void TestSignals::oneGamePerFolder_data() {
+    QTest::addColumn<FolderCase>("setup");
+    QTest::newRow("a fresh folder") << FolderCase::fresh;
+    QTest::newRow("a directory named running.lock") << FolderCase::lockDirectory;
+    QTest::newRow("a running.lock that cannot be opened") << FolderCase::lockUnopenable;
+    QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
+    QTest::newRow("a read-only folder") << FolderCase::readOnly;
+}
+
+void TestSignals::oneGamePerFolder() {
+    QFETCH(FolderCase, setup);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    const QDir dir(folder.folder());
+    const QString lockName = QStringLiteral("running.lock");
+    ReadOnlyFolder readOnly;
+    switch (setup) {
+    case FolderCase::fresh:
+        break;
+    case FolderCase::lockDirectory:
+        QVERIFY(dir.mkdir(lockName));
+        break;
+    case FolderCase::lockUnopenable:
+        // It leads into a folder that is not there: neither opened nor made, even by
+        // root, as a file of another user's is for a player.
+        QVERIFY(QFile::link(folder.config.filePath(QStringLiteral("missing/folder/x")),
+                            dir.filePath(lockName)));
+        break;
+    case FolderCase::lockDeleted: {
+        // As older games left it.
+        QFile left(dir.filePath(lockName));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        break;
+    }
+    case FolderCase::readOnly:
+        if (!readOnly.make(folder.folder()))
+            QSKIP("the folder could not be made read-only for this user");
+        break;
+    }
+
+    QProcess first;
+    QVERIFY2(folder.start(first), "the first game never came up");
+    // As a clean-up tool or a player tidying the folder would.
+    if (setup == FolderCase::lockDeleted)
+        QVERIFY(QFile::remove(dir.filePath(lockName)));
+    const auto before = folder.contents();
+
+    // The second copy takes the signals over while its box shows: a signal answers the
+    // box, as a player closing the terminal that started it would expect, and it ends
+    // leaving the folder as it was. A second game would save into the folder at that
+    // signal, or, in a folder it cannot save into, wait on its failure box.
+    QProcess second;
+    QVERIFY2(folder.start(second), "the second copy ended or hung before it came up");
+    endBy(second, SIGTERM, 10000);
+    RETURN_IF_FAILED();
+    QVERIFY2(folder.contents() == before, "the second copy ran a game and saved it");
+
+    QCOMPARE(first.state(), QProcess::Running);
+    if (setup == FolderCase::readOnly) {
+        endThroughFailedSave(first, SIGTERM, [] { return true; });
+        RETURN_IF_FAILED();
+        QVERIFY(folder.contents() == before);
+        return;
+    }
+    endBy(first, SIGTERM);
+    RETURN_IF_FAILED();
+    verifySavedInFull(folder);
+}
+
+void TestSignals::aStartTheMomentACloseHasSavedReachesTheGame() {
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    QProcess first;
+    QVERIFY(folder.start(first));
+    const pid_t firstPid = pid_t(first.processId());
+    QCOMPARE(::kill(firstPid, SIGTERM), 0);
+
+    // The first is held where it is the moment the folder comes free, as a desktop
+    // that ends the process seconds after its window has gone would hold it.
+    const QDeadlineTimer deadline(30000);
+    while (!folderIsFree(folder.folder()) && !deadline.hasExpired())
+        QThread::usleep(500);
+    ::kill(firstPid, SIGSTOP); // a stopped process still ends with its QProcess
+    char state = processState(firstPid);
+    while (state != 'T' && state != 'Z' && state != 0 && !deadline.hasExpired()) {
+        QThread::usleep(500);
+        state = processState(firstPid);
+    }
+    QVERIFY2(state == 'T', "the folder stayed locked until the first game had ended");
+    verifySavedInFull(folder);
+    RETURN_IF_FAILED();
+
+    QProcess second;
+    QVERIFY2(folder.start(second), "the second start never came up");
+    // Only a game's close writes the slot's files again.
+    QVERIFY(QFile::remove(folder.slotFile()));
+    QVERIFY(QFile::remove(QDir(folder.folder()).filePath(QStringLiteral("allslot.ini"))));
+    endBy(second, SIGTERM);
+    RETURN_IF_FAILED();
+    verifySavedInFull(folder);
+
+    ::kill(firstPid, SIGCONT);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+}
+
+// The second request by each of the signals that end the game.
+void TestSignals::aCloseThatCannotSaveEndsAtASecondSignal_data() {
+    signalSavesTheSlot_data();
+}
+
+void TestSignals::aCloseThatCannotSaveEndsAtASecondSignal() {
+    QFETCH(int, signal);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    // A directory where the jackpot meters' file belongs: the slot's own file saves,
+    // the meters' cannot.
+    QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    QProcess game;
+    QVERIFY(folder.start(game));
+    endThroughFailedSave(game, signal, [&folder] {
+        return QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games");
+    });
+    RETURN_IF_FAILED();
+    verifySlotSavedInFull(folder);
 }
 
 QTEST_GUILESS_MAIN(TestSignals)

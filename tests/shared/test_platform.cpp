@@ -1,8 +1,9 @@
 // The platform layer's rules: timers on the virtual clock, checked arithmetic, random
-// draws, the credit display, the settings stores and wave decoding.
+// draws, the credit display, the settings stores, the folder lock and wave decoding.
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
+#include "shared/folderlock.h"
 #include "shared/random.h"
 #include "shared/settingsstore.h"
 #include "shared/wave.h"
@@ -33,6 +34,7 @@ class TestPlatform : public QObject {
     void dollarForm();
     void memoryStoreLogsWritesAndReadsMissingAsEmpty();
     void iniStoreRoundTripsAndSurvivesGarbage();
+    void folderLockTakesTheFolderAndGivesItBack();
     void decodesEightAndSixteenBitWaves();
     void rejectsWhatIsNotPcm();
 };
@@ -380,6 +382,32 @@ QByteArray waveImage(int rate, int bits, int channels, const QByteArray& pcm) {
     return image;
 }
 } // namespace
+
+void TestPlatform::folderLockTakesTheFolderAndGivesItBack() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("missing/Slots_Brackmoor"));
+    {
+        FolderLock first(folder);
+        QCOMPARE(first.state(), FolderLock::State::held);
+        // Made when missing, and left empty: the lock is the folder's own.
+        QVERIFY(QDir(folder).exists());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(FolderLock(folder).state(), FolderLock::State::elsewhere);
+        first.release();
+        QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
+    }
+    QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
+
+    // A plain file where the folder should be: nothing to lock, nothing to save into.
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    QFile plain(file);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QCOMPARE(FolderLock(file).state(), FolderLock::State::unavailable);
+}
 
 void TestPlatform::decodesEightAndSixteenBitWaves() {
     const QByteArray eight = waveImage(11025, 8, 1, QByteArray("\x80\xff\x00", 3));

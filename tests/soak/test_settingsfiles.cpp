@@ -47,8 +47,9 @@ std::optional<long long> accepted(const QString& text, int bits) {
 struct IniGame {
     IniGame()
         : display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
-          platform{clock, settings, sound, random,
-                   boxes, display,  [] {}, [](const QString&) { return false; }} {}
+          platform{clock,  settings, sound,
+                   random, boxes,    display,
+                   [] {},  {},       [](const QString&) { return false; }} {}
     brackmoor& start() {
         mod = std::make_unique<Modbrackmoor>(settings, display);
         window = std::make_unique<brackmoor>(platform, *mod);

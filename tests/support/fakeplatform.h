@@ -16,6 +16,7 @@
 
 #include <QSize>
 #include <QStringList>
+#include <QVector>
 
 struct FakePlatform {
     // `draws` replaces the scripted draws, for a run of many unscripted spins.
@@ -31,6 +32,10 @@ struct FakePlatform {
                    boxes,
                    display,
                    [this] { ++programEnds; },
+                   [this] {
+                       closeSaves.push_back(
+                           {settings.flushes(), int(sound.drains().size()), programEnds});
+                   },
                    [this](const QString& address) {
                        linksOpened << address;
                        return linkOpens;
@@ -46,6 +51,13 @@ struct FakePlatform {
     DisplayMode display;
     Platform platform;
     int programEnds = 0;
+    // What had happened each time the close said its save was done.
+    struct CloseSaved {
+        int flushes = 0;
+        int drains = 0;
+        int programEnds = 0;
+    };
+    QVector<CloseSaved> closeSaves;
     QStringList linksOpened; // every address handed to the browser
     bool linkOpens = true;   // what the browser answers
 };

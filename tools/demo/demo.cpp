@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
                       boxes,
                       display,
                       [] { QCoreApplication::exit(0); },
+                      {},
                       [](const QString&) { return false; }};
     Modbrackmoor mod(settings, display);
     brackmoor window(platform, mod);

@@ -181,7 +181,10 @@ void brackmoor::applyDisplayMode(bool gameMode) {
 // The layout at 1:1, or scaled down as far as it must be for the window and its frame
 // to fit the free part of the screen, so that every control can be reached.
 void brackmoor::fitWindow() {
-    m_fittedFrame = m_platform.display.expectedFrame(*this);
+    // Not yet shown, it is fitted on no frame, as the start leaves it: the window manager
+    // places it by its own rule when it frames it, which tells the window its frame.
+    m_fittedFrame = isVisible() ? m_platform.display.expectedFrame(*this)
+                                : m_platform.display.frameMargins(*this);
     m_fitScale = m_platform.display.fitScale(canvas->layoutSize(), m_fittedFrame);
     const QSize layout = canvas->layoutSize();
     setFixedSize(int(std::lround(layout.width() * m_fitScale)),

@@ -26,6 +26,8 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
     setFocusPolicy(Qt::StrongFocus);
     createControls();
     createTimers();
+    m_frameWatch = std::make_unique<FrameWatch>(platform.display, platform.clock, *this,
+                                                [this] { followFrame(); });
     fitWindow();
     m_platform.display.setListener([this](bool gameMode) { applyDisplayMode(gameMode); });
 

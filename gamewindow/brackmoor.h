@@ -29,6 +29,7 @@ class WinDisplay;
 class JackpotFeature;
 class Gamble;
 class SideWindows;
+class FrameWatch;
 
 class brackmoor : public QWidget,
                   public GameState,
@@ -153,5 +154,7 @@ class brackmoor : public QWidget,
     // and the window manager's frame it was worked out with.
     double m_fitScale = 1.0;
     QMargins m_fittedFrame;
-    bool m_centred = false; // placed by centreWindow: kept centred as its frame changes
+    bool m_centred = false;  // placed by centreWindow: kept centred as its frame changes
+    QMargins m_centredFrame; // its own frame when last centred: none if only expected
+    std::unique_ptr<FrameWatch> m_frameWatch;
 };

@@ -178,7 +178,7 @@ void brackmoor::applyDisplayMode(bool gameMode) {
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         fitWindow();
-        m_platform.display.whenFramed(*this, [this] { followFrame(); });
+        m_frameWatch->start();
     }
     placeCanvas();
 }
@@ -186,7 +186,10 @@ void brackmoor::applyDisplayMode(bool gameMode) {
 // The layout at 1:1, or scaled down as far as it must be for the window and its frame
 // to fit the free part of the screen, so that every control can be reached.
 void brackmoor::fitWindow() {
-    m_fittedFrame = DisplayMode::frameMargins(*this);
+    // Not yet shown, it is fitted on no frame, as the start leaves it: the window manager
+    // places it by its own rule when it frames it, which tells the window its frame.
+    m_fittedFrame = isVisible() ? m_platform.display.expectedFrame(*this)
+                                : m_platform.display.frameMargins(*this);
     m_fitScale = m_platform.display.fitScale(canvas->layoutSize(), m_fittedFrame);
     const QSize layout = canvas->layoutSize();
     setFixedSize(int(std::lround(layout.width() * m_fitScale)),
@@ -196,20 +199,23 @@ void brackmoor::fitWindow() {
 
 void brackmoor::centreWindow() {
     m_centred = true;
-    move(m_platform.display.centredFrame(frameGeometry().size()));
+    m_centredFrame = m_platform.display.frameMargins(*this);
+    move(m_platform.display.centredFrame(size().grownBy(m_platform.display.expectedFrame(*this))));
 }
 
 // The window manager frames the window only after it is shown, and frames it anew
-// after the full-screen state: until then Qt takes the frame as none, and a window
-// fitted or placed meanwhile would stand a frame's width too large, or with its title
-// bar above the screen. Worked out again as soon as the frame is known.
+// after the full-screen state: until then the window is fitted and placed on the frame
+// expected, and worked out again as soon as its own frame is known. Placed before that,
+// it is centred again even where the frame expected was right: the window system may
+// take the position of a window it has not yet seen framed as its client's, and the
+// frame then stands a title bar lower.
 void brackmoor::followFrame() {
     if (m_platform.display.isGameMode() || (windowState() & Qt::WindowFullScreen))
         return;
-    if (DisplayMode::frameMargins(*this) == m_fittedFrame)
-        return;
-    fitWindow();
-    if (m_centred)
+    const bool refit = m_platform.display.expectedFrame(*this) != m_fittedFrame;
+    if (refit)
+        fitWindow();
+    if (m_centred && (refit || m_platform.display.frameMargins(*this) != m_centredFrame))
         centreWindow();
 }
 

@@ -1,9 +1,9 @@
 #include "shared/displaymode.h"
 
+#include "shared/clock.h"
 #include "shared/twips.h"
 
-#include <QPointer>
-#include <QTimer>
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,28 +74,69 @@ QPoint DisplayMode::centredOn(const QRect& area, QSize outer) {
     return {area.x() + left / twips::perPixel, area.y() + top / twips::perPixel};
 }
 
-QMargins DisplayMode::frameMargins(const QWidget& window) {
+QMargins DisplayMode::toolkitFrame(const QWidget& window) {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
 
-void DisplayMode::whenFramed(QWidget& window, std::function<void()> framed) const {
-    constexpr int checkMs = 20;
-    constexpr int checks = 100;
-    auto* poll = new QTimer(&window);
-    poll->setInterval(checkMs);
-    QObject::connect(poll, &QTimer::timeout, poll,
-                     [poll, w = QPointer<QWidget>(&window), framed = std::move(framed),
-                      left = checks]() mutable {
-                         const bool done = !w || frameMargins(*w) != QMargins() || --left == 0;
-                         if (!done)
-                             return;
-                         poll->stop();
-                         poll->deleteLater();
-                         if (w)
-                             framed();
-                     });
-    poll->start();
+QMargins DisplayMode::frameMargins(const QWidget& window) {
+    const QMargins frame = m_frameReader ? m_frameReader(window) : toolkitFrame(window);
+    if (!frame.isNull())
+        m_lastFrame = frame;
+    return frame;
+}
+
+QMargins DisplayMode::expectedFrame(const QWidget& window) {
+    // Most window managers draw a title bar of 20 to 30 pixels and a thin border; too
+    // much is better than too little, for the window is fitted again once its own
+    // frame is known.
+    static constexpr QMargins typical(4, 30, 4, 4);
+    if (const QMargins own = frameMargins(window); !own.isNull())
+        return own;
+    return m_lastFrame.isNull() ? typical : m_lastFrame;
+}
+
+FrameWatch::FrameWatch(DisplayMode& display, Clock& clock, QWidget& window,
+                       std::function<void()> framed)
+    : m_display(display), m_window(window), m_framed(std::move(framed)) {
+    m_poll = clock.createTimer(quickMs, [this] { check(); });
+    window.installEventFilter(this);
+}
+
+FrameWatch::~FrameWatch() {
+    m_window.removeEventFilter(this);
+}
+
+void FrameWatch::start() {
+    m_checks = 0;
+    m_poll->setInterval(quickMs);
+    m_poll->setEnabled(true);
+}
+
+bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window) {
+        if (event->type() == QEvent::Show)
+            start();
+        else if (event->type() == QEvent::Hide)
+            m_poll->setEnabled(false);
+    }
+    return false;
+}
+
+void FrameWatch::check() {
+    const bool normal = m_window.isVisible() &&
+                        !(m_window.windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized));
+    if (!normal) {
+        m_poll->setEnabled(false);
+        return;
+    }
+    if (!m_display.frameMargins(m_window).isNull()) {
+        m_poll->setEnabled(false);
+        m_framed();
+        return;
+    }
+    if (++m_checks == quickChecks)
+        m_poll->setInterval(slowMs);
 }

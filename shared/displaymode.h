@@ -9,12 +9,16 @@
 #pragma once
 
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
+class Clock;
+class GameTimer;
 class QWidget;
 
 // The screen the game's windows stand on, in device-independent pixels: all of it, and
@@ -60,18 +64,64 @@ class DisplayMode {
     // Where a frame of `outer` size stands centred on `area`, reckoned in whole twips as
     // the layout is (a large screen needs more than 16 bits of them).
     static QPoint centredOn(const QRect& area, QSize outer);
-    // The window manager's frame around `window`; none before it has been framed.
-    static QMargins frameMargins(const QWidget& window);
-    // Calls `framed` once the window manager has framed `window` again. Coming out of
-    // the full-screen state it does so moments later, and the window hears nothing
-    // of it: no move, no resize. Gives up after two seconds (a desktop without
-    // frames).
-    void whenFramed(QWidget& window, std::function<void()> framed) const;
+    // The window manager's frame around `window`, as far as the window system has told
+    // it: none before the window is framed, or while it is full screen.
+    QMargins frameMargins(const QWidget& window);
+    // The frame to reckon with when fitting or placing a normal window: its own once
+    // known; until then the frame the game's windows were last seen with, or a typical
+    // title bar and border. Reckoned with no frame at all, a window that exactly fills
+    // the free area would keep its title bar above the screen, and would change nothing
+    // that makes the window system tell it the frame it has.
+    QMargins expectedFrame(const QWidget& window);
+    // The frame Qt knows of: Qt's frame geometry against the window's.
+    static QMargins toolkitFrame(const QWidget& window);
+    // Stands in for the window system's account of frames (tests: frames that arrive
+    // late).
+    void setFrameReader(std::function<QMargins(const QWidget&)> reader) {
+        m_frameReader = std::move(reader);
+    }
 
   private:
     void change(bool gameMode);
 
     std::function<ScreenArea()> m_screen;
     std::function<void(bool)> m_listener;
+    std::function<QMargins(const QWidget&)> m_frameReader;
+    QMargins m_lastFrame;
     bool m_gameMode = false;
+};
+
+// Follows the window manager's frame around one window for as long as it can still
+// change, and calls `framed` once it is known. The window hears nothing when its frame
+// arrives (no move, no resize), and on X11 Qt learns of it only at a later configure of
+// the window, which may come well after the window manager framed it. So while the
+// window is shown, out of full screen and unframed, the watch asks again: often at
+// first, then at a slow pace, and without giving up, for a busy window manager may frame
+// it seconds later. Once the frame is known the watch stops; a change after that comes
+// with a move or a resize, which the window follows by itself.
+class FrameWatch : public QObject {
+  public:
+    FrameWatch(DisplayMode& display, Clock& clock, QWidget& window, std::function<void()> framed);
+    ~FrameWatch() override;
+
+    // Watches anew: the window was shown or left the full-screen state.
+    void start();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // A frame usually comes within a second or two; after that a slow pace costs next
+    // to nothing on a desktop that never frames windows.
+    static constexpr int quickMs = 20;
+    static constexpr int quickChecks = 100;
+    static constexpr int slowMs = 500;
+
+    void check();
+
+    DisplayMode& m_display;
+    QWidget& m_window;
+    std::function<void()> m_framed;
+    std::unique_ptr<GameTimer> m_poll;
+    int m_checks = 0;
 };

@@ -24,8 +24,8 @@ void colour(QWidget* w, const QColor& color) {
 
 // The client is 5730 twips wide; the window's 1845 twips of height leave 1380 for it.
 aboutbrackmoor::aboutbrackmoor(Seam& seam, WindowServices& mainWindow)
-    : SideWindow(mainWindow.owner ? mainWindow.owner() : nullptr, 5730, 1380), m_seam(seam),
-      m_main(mainWindow) {
+    : SideWindow(seam.platform, mainWindow.owner ? mainWindow.owner() : nullptr, 5730, 1380),
+      m_seam(seam), m_main(mainWindow) {
     QWidget* window = surface();
     const FontSpec plain{QStringLiteral("MS Sans Serif"), 8.25, false};
     const FontSpec times12{QStringLiteral("Times New Roman"), 12, true};

@@ -111,8 +111,8 @@ void clearGroup(const std::initializer_list<OptionButton*>& group) {
 } // namespace
 
 brackmooroptions::brackmooroptions(Seam& seam, WindowServices& mainWindow)
-    : SideWindow(mainWindow.owner ? mainWindow.owner() : nullptr, 8580, 5745), m_seam(seam),
-      m_main(mainWindow) {
+    : SideWindow(seam.platform, mainWindow.owner ? mainWindow.owner() : nullptr, 8580, 5745),
+      m_seam(seam), m_main(mainWindow) {
     setWindowTitle(QStringLiteral("Brackmoor Options"));
     createControls();
 }

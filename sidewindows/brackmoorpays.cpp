@@ -3,8 +3,9 @@
 #include "gamecore/windowservices.h"
 #include "shared/controls.h"
 
-brackmoorpays::brackmoorpays(WindowServices& mainWindow)
-    : SideWindow(mainWindow.owner ? mainWindow.owner() : nullptr, 7770, 7785), m_main(mainWindow) {
+brackmoorpays::brackmoorpays(Platform& platform, WindowServices& mainWindow)
+    : SideWindow(platform, mainWindow.owner ? mainWindow.owner() : nullptr, 7770, 7785),
+      m_main(mainWindow) {
     setWindowTitle(QStringLiteral("BRACKMOOR PAYTABLE"));
     // The strip right of and below the picture shows the window's own colour.
     surface()->setBackColor(palette().color(QPalette::Window));

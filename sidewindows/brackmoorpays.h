@@ -3,13 +3,14 @@
 
 #include "sidewindows/sidewindow.h"
 
+struct Platform;
 struct WindowServices;
 class CommandButton;
 
 class brackmoorpays final : public SideWindow {
     Q_OBJECT
   public:
-    explicit brackmoorpays(WindowServices& mainWindow);
+    brackmoorpays(Platform& platform, WindowServices& mainWindow);
 
     void btnunloadpays_Click();
     // Centres `frm` on the main window's screen unless `frm` itself is minimised or

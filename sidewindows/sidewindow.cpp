@@ -2,6 +2,7 @@
 
 #include "shared/controls.h"
 #include "shared/displaymode.h"
+#include "shared/platform.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -15,15 +16,26 @@ double scaleOf(const QWidget* owner) {
 
 } // namespace
 
-SideWindow::SideWindow(QWidget* owner, int clientWidthTwips, int clientHeightTwips)
+SideWindow::SideWindow(Platform& platform, QWidget* owner, int clientWidthTwips,
+                       int clientHeightTwips)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_surface(new Form(this, clientWidthTwips, clientHeightTwips)) {
+      m_display(platform.display), m_surface(new Form(this, clientWidthTwips, clientHeightTwips)),
+      m_frameWatch(std::make_unique<FrameWatch>(platform.display, platform.clock, *this, [this] {
+          if (m_centredOn)
+              centre();
+      })) {
     setWindowIcon(QIcon(Picture(QStringLiteral("icon")).pixmap({32, 32})));
     m_surface->setScale(scaleOf(owner));
     m_surface->setFocusPolicy(Qt::NoFocus);
     setFixedSize(m_surface->size());
+    // Placed before the window system has the window, a position is taken as the frame's.
+    // Placed only after it is shown, the position may be taken as the client's, and the
+    // frame end a title bar off the centre.
+    centreOn(owner);
 }
+
+SideWindow::~SideWindow() = default;
 
 void SideWindow::unload() {
     if (m_unloaded)
@@ -72,8 +84,14 @@ void SideWindow::runProcedure(std::function<void()> procedure) {
 }
 
 void SideWindow::centreOn(const QWidget* screenOf) {
-    const QScreen* screen = screenOf ? screenOf->screen() : nullptr;
+    m_centredOn = screenOf;
+    centre();
+}
+
+void SideWindow::centre() {
+    const QScreen* screen = m_centredOn ? m_centredOn->screen() : nullptr;
     if (!screen)
         return;
-    move(DisplayMode::centredOn(screen->geometry(), frameGeometry().size()));
+    move(
+        DisplayMode::centredOn(screen->geometry(), size().grownBy(m_display.expectedFrame(*this))));
 }

@@ -4,12 +4,17 @@
 // window's procedures runs.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
+class DisplayMode;
 class Form;
+class FrameWatch;
+struct Platform;
 
 class SideWindow : public QWidget {
     Q_OBJECT
@@ -17,7 +22,8 @@ class SideWindow : public QWidget {
     // Made anew at each opening, after the main window `owner` is disabled: disabling a
     // widget disables the child windows it already has, so one made before would take
     // no input.
-    SideWindow(QWidget* owner, int clientWidthTwips, int clientHeightTwips);
+    SideWindow(Platform& platform, QWidget* owner, int clientWidthTwips, int clientHeightTwips);
+    ~SideWindow() override;
 
     Form* surface() const { return m_surface; }
     // Closed by the player or by its own procedures; its closing procedure has run.
@@ -28,8 +34,9 @@ class SideWindow : public QWidget {
     // Closes the window from its own code; the closing procedure runs now.
     void unload();
 
-    // Moves the window so it stands centred on the main window's screen: each edge is
-    // half the difference of the screen's size and the window's, in twips.
+    // Moves the window so its frame stands centred on the main window's screen: each
+    // edge is half the difference of the screen's size and the frame's, in twips. Placed
+    // on the frame expected until the window manager has framed it, then on its own.
     void centreOn(const QWidget* screenOf);
 
   protected:
@@ -44,7 +51,12 @@ class SideWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void centre();
+
+    DisplayMode& m_display;
     Form* m_surface;
+    QPointer<const QWidget> m_centredOn; // the window whose screen this one is centred on
+    std::unique_ptr<FrameWatch> m_frameWatch;
     int m_depth = 0;
     bool m_unloading = false;
     bool m_unloaded = false;

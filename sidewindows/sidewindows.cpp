@@ -82,7 +82,7 @@ void SideWindows::mnuviewpaytable_Click() {
     m_seam.sounds.play(Clip::menuclicksound);
     m_seam.controls.pannomoney->hide();
     window.setEnabled(false);
-    m_pays = new brackmoorpays(window);
+    m_pays = new brackmoorpays(m_seam.platform, window);
     m_pays->show();
     m_pays->activateWindow();
     m_pays->btnunloadpays->setFocus();

@@ -41,6 +41,8 @@ class TestMenu : public QObject {
     void payTableWindow_data();
     void payTableWindow();
     void sideWindowsTakeTheMainWindowsScale();
+    void sideWindowsCentredByTheirFrame_data();
+    void sideWindowsCentredByTheirFrame();
 };
 
 void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow_data() {
@@ -315,6 +317,37 @@ void TestMenu::sideWindowsTakeTheMainWindowsScale() {
     o->close();
     w.sideWindows->mnuviewpaytable_Click();
     QCOMPARE(w.sideWindows->payTable()->size(), QSize(qRound(518 * 1.8), qRound(519 * 1.8)));
+}
+
+void TestMenu::sideWindowsCentredByTheirFrame_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"options", "about", "pay table"})
+        QTest::newRow(window) << QString(window);
+}
+
+// Each side window is placed before the window manager has framed it, and told of its
+// frame only seconds later; it ends with its frame's centre on the screen's centre.
+void TestMenu::sideWindowsCentredByTheirFrame() {
+    QFETCH(QString, window);
+    GameFixture g;
+    constexpr qint64 frameToldAt = 3000;
+    g.tellFramesFrom(frameToldAt);
+    brackmoor& w = g.start();
+    SideWindow* side = nullptr;
+    if (window == "options") {
+        side = openOptions(w);
+    } else if (window == "about") {
+        w.sideWindows->about_Click();
+        side = w.sideWindows->aboutWindow();
+    } else {
+        w.sideWindows->mnuviewpaytable_Click();
+        side = w.sideWindows->payTable();
+    }
+    QVERIFY(side);
+    QCoreApplication::processEvents();
+    g.clock.advance(frameToldAt + 100 - g.clock.now());
+    QCoreApplication::processEvents();
+    QCOMPARE(side->frameGeometry().center(), w.screen()->geometry().center());
 }
 
 QTEST_MAIN(TestMenu)

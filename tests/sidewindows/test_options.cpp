@@ -20,8 +20,12 @@ const QMap<QString, QString> playedSlot = {
 // The normal window as the desktop mode leaves it: out of full screen, its layout at
 // 1:1 or, where the free area is smaller, as large as still fits, and its whole frame
 // on the free area, centred on the screen where it fits there.
-void checkNormalWindow(brackmoor& w, const QRect& screen, const QRect& free) {
-    // The window system tells the window its frame only through its own events.
+void checkNormalWindow(GameFixture& g, const QRect& screen, const QRect& free) {
+    brackmoor& w = *g.window;
+    // The window system tells the window its frame only through its own events, and the
+    // game hears of it at its watch's next look.
+    QCoreApplication::processEvents();
+    g.clock.advance(100);
     QCoreApplication::processEvents();
     QVERIFY(!w.isFullScreen());
     const QRect frame = w.frameGeometry();
@@ -548,27 +552,39 @@ void TestOptions::originalScreenSize() {
     o = openOptions(w);
     click(o->cmdorigonal);
     QVERIFY(!g.display.isGameMode());
-    checkNormalWindow(w, QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
+    checkNormalWindow(g, QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
     QVERIFY(o->isUnloaded());
 }
 
 void TestOptions::screenSizeButtonsOnEachScreen_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("fullScreenStart");
+    QTest::addColumn<bool>("frameLate");
     for (const bool start : {false, true}) {
         const char* how = start ? "full-screen start" : "desktop start";
-        QTest::addRow("1024x768, %s", how) << QSize(1024, 768) << start;
-        QTest::addRow("1920x1080, %s", how) << QSize(1920, 1080) << start;
-        QTest::addRow("800x600, %s", how) << QSize(800, 600) << start;
+        QTest::addRow("1024x768, %s", how) << QSize(1024, 768) << start << false;
+        QTest::addRow("1920x1080, %s", how) << QSize(1920, 1080) << start << false;
+        QTest::addRow("800x600, %s", how) << QSize(800, 600) << start << false;
         // 1920 x 1080 at a scale factor of 2: less room than the layout needs.
-        QTest::addRow("960x540, %s", how) << QSize(960, 540) << start;
+        QTest::addRow("960x540, %s", how) << QSize(960, 540) << start << false;
     }
+    // The frame told only well after the full-screen state ends. On a screen the layout
+    // exactly fills, the unframed window fills it too, and no move or resize of its own
+    // would ever tell it of the frame.
+    QTest::addRow("800x600, full-screen start, frame late") << QSize(800, 600) << true << true;
+    QTest::addRow("1920x1080, full-screen start, frame late") << QSize(1920, 1080) << true << true;
 }
 
 void TestOptions::screenSizeButtonsOnEachScreen() {
     QFETCH(QSize, screen);
     QFETCH(bool, fullScreenStart);
+    QFETCH(bool, frameLate);
     GameFixture g(screen);
+    // Every frame told three seconds after the start: later than a watch that gave up
+    // after two seconds would still look.
+    constexpr qint64 frameToldAt = 3000;
+    if (frameLate)
+        g.tellFramesFrom(frameToldAt);
     if (fullScreenStart)
         storeSlot(g, 1, {{"sizescreen", "800"}});
     brackmoor& w = g.start();
@@ -600,8 +616,15 @@ void TestOptions::screenSizeButtonsOnEachScreen() {
     click(o->cmdorigonal);
     QVERIFY(o->isUnloaded());
     QVERIFY(!g.display.isGameMode());
-    checkNormalWindow(w, whole, whole);
     const bool roomForTheLayout = screen.width() > 800 && screen.height() > 600;
+    if (frameLate) {
+        // Before the frame is told the layout already leaves room for one.
+        g.clock.advance(frameToldAt - 1 - g.clock.now());
+        QVERIFY(g.display.frameMargins(w).isNull());
+        QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
+        g.clock.advance(1);
+    }
+    checkNormalWindow(g, whole, whole);
     QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
 }
 

@@ -41,6 +41,16 @@ struct FakePlatform {
                        return linkOpens;
                    }} {}
 
+    // A window manager that frames windows late: the game is told of no frame until
+    // the virtual clock reaches `at`, whatever the window system already drew. On X11
+    // the toolkit learns of a frame only at the window's next configure, seconds later
+    // at times.
+    void tellFramesFrom(qint64 at) {
+        display.setFrameReader([this, at](const QWidget& window) {
+            return clock.now() < at ? QMargins() : DisplayMode::toolkitFrame(window);
+        });
+    }
+
     QSize desktopSize;
     QRect availableArea;
     VirtualClock clock;

@@ -1,17 +1,19 @@
 #include "shared/soundoutput.h"
 
+#include "shared/soundchannel.h"
 #include "shared/wave.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -20,48 +22,17 @@ constexpr int outputRate = 44100;
 constexpr int pumpInterval = 10;    // ms between refills of the device's buffer
 constexpr int bufferMs = 60;        // what the device holds: the longest a cut-off lags
 constexpr int idleBeforeRest = 100; // pump ticks of silence before the device rests
+// How much longer than asked a drain may wait for the sound server to play out what it
+// still holds after the last frame was written to it.
+constexpr int drainMarginMs = 100;
+constexpr int drainPollMs = 5;
 
-// The current clip and where it has got to. Only the sound thread touches it.
-class Channel {
-  public:
-    void start(std::shared_ptr<const std::vector<int16_t>> samples, bool looped) {
-        m_samples = std::move(samples);
-        m_looped = looped;
-        m_position = 0;
-    }
-    void clear() { m_samples.reset(); }
-    bool playing() const { return m_samples != nullptr; }
-    // Frames of the clip not yet handed to the device; a looped clip never ends.
-    qint64 framesLeft() const {
-        if (!m_samples)
-            return 0;
-        if (m_looped)
-            return std::numeric_limits<qint64>::max();
-        return qint64(m_samples->size() - std::min(m_position, m_samples->size()));
-    }
-
-    // Fills `frames` frames of `channels` samples each: the clip, then silence.
-    void fill(int16_t* out, qint64 frames, int channels) {
-        for (qint64 f = 0; f < frames; ++f) {
-            int16_t sample = 0;
-            if (m_samples && m_position >= m_samples->size()) {
-                if (m_looped && !m_samples->empty())
-                    m_position = 0;
-                else
-                    m_samples.reset();
-            }
-            if (m_samples)
-                sample = (*m_samples)[m_position++];
-            for (int c = 0; c < channels; ++c)
-                *out++ = sample;
-        }
-    }
-
-  private:
-    std::shared_ptr<const std::vector<int16_t>> m_samples;
-    std::size_t m_position = 0;
-    bool m_looped = false;
-};
+// When the game asked, on the asking thread: the sound thread may come to a request
+// late, and the request's place in the game's time must not move with it.
+int64_t nowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -69,24 +40,31 @@ class Channel {
 // so the game's thread can block for seconds without the sound stopping.
 class ThreadedSoundOutput::Worker final : public QObject {
   public:
-    void play(int clip, const QByteArray& wave, bool looped) {
-        auto samples = decoded(clip, wave);
-        if (!samples) {
-            m_channel.clear(); // an unplayable clip still cuts off the one playing
-            return;
-        }
+    // The device is made ready as the game starts, not at its first sound: a server's
+    // new stream can take most of a second to begin taking frames, and the start-up
+    // sound comes only a moment after the window is shown.
+    void open() {
+        if (ensureSink())
+            wake();
+    }
+
+    void play(int clip, const QByteArray& wave, bool looped, int64_t askedAtUs) {
+        auto samples = decoded(clip, wave); // none: an unplayable clip still cuts off
         if (!ensureSink())
             return;
-        m_channel.start(std::move(samples), looped);
+        m_channel.play(std::move(samples), looped, askedAtUs);
         wake();
     }
 
-    void stop() { m_channel.clear(); }
+    void stop(int64_t askedAtUs) {
+        if (m_sink)
+            m_channel.stop(askedAtUs);
+    }
 
-    // What is still to be heard: the clip's frames not yet written and what the
-    // device holds, which is the clip's tail for a while after its last frame was
-    // written (or silence, when the clip ended longer ago: a short wait all the same).
-    qint64 msToHear() const {
+    // How long until the last request has been heard to its end: frames not yet
+    // written, and what the device and the sound server still hold of it, which the
+    // server's own count of what it has played shows.
+    qint64 usToHear() const {
         if (!m_sink)
             return 0;
         const qint64 left = m_channel.framesLeft();
@@ -94,9 +72,8 @@ class ThreadedSoundOutput::Worker final : public QObject {
             return left;
         if (left == 0 && !(m_pump && m_pump->isActive()))
             return 0; // resting: nothing has sounded for a while
-        const qint64 queuedBytes = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
-        const qint64 queued = queuedBytes / std::max(1, m_format.bytesPerFrame());
-        return (left + queued) * 1000 / outputRate;
+        const qint64 end = left > 0 ? m_written + left : m_soundEnd;
+        return std::max<qint64>(0, end * 1000000 / outputRate - m_sink->processedUSecs());
     }
 
     void shutDown() {
@@ -161,7 +138,10 @@ class ThreadedSoundOutput::Worker final : public QObject {
         if (frames <= 0)
             return;
         m_scratch.resize(std::size_t(frames * m_format.channelCount()));
-        m_channel.fill(m_scratch.data(), frames, m_format.channelCount());
+        const qint64 heard = m_channel.fill(m_scratch.data(), frames, m_format.channelCount());
+        if (heard > 0)
+            m_soundEnd = m_written + heard;
+        m_written += frames;
         m_device->write(reinterpret_cast<const char*>(m_scratch.data()), frames * frameBytes);
     }
 
@@ -176,13 +156,15 @@ class ThreadedSoundOutput::Worker final : public QObject {
         return samples;
     }
 
-    Channel m_channel;
+    SoundChannel m_channel{outputRate};
     QAudioFormat m_format;
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice* m_device = nullptr; // owned by the sink
     std::unique_ptr<QTimer> m_pump;
     std::vector<int16_t> m_scratch;
     QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
+    qint64 m_written = 0;  // frames written since the device was started
+    qint64 m_soundEnd = 0; // the frame after the last one that carried a clip
     int m_idleTicks = 0;
     bool m_unavailable = false;
 };
@@ -199,6 +181,9 @@ ThreadedSoundOutput::ThreadedSoundOutput() : m_thread(std::make_unique<Thread>()
     QObject::connect(&m_thread->thread, &QThread::finished, m_thread->worker,
                      &QObject::deleteLater);
     m_thread->thread.start();
+    Worker* worker = m_thread->worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->open(); }, Qt::QueuedConnection);
 }
 
 ThreadedSoundOutput::~ThreadedSoundOutput() {
@@ -211,24 +196,35 @@ ThreadedSoundOutput::~ThreadedSoundOutput() {
 
 void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
     Worker* worker = m_thread->worker;
+    const int64_t at = nowUs();
     QMetaObject::invokeMethod(
-        worker, [worker, clip, wave, looped] { worker->play(clip, wave, looped); },
+        worker, [worker, clip, wave, looped, at] { worker->play(clip, wave, looped, at); },
         Qt::QueuedConnection);
 }
 
 void ThreadedSoundOutput::drain(int maxMs) {
     Worker* worker = m_thread->worker;
-    qint64 toHear = 0;
-    // Queued behind any play asked for before, so the clip has started when it answers.
-    QMetaObject::invokeMethod(
-        worker, [worker, &toHear] { toHear = worker->msToHear(); }, Qt::BlockingQueuedConnection);
-    const qint64 wait = std::min<qint64>(toHear, maxMs);
-    if (wait > 0)
-        QThread::msleep(static_cast<unsigned long>(wait));
+    // The server still holds the clip's tail for a while after its last frame was
+    // written; the wait ends when the server has played it, or at the bound, so a
+    // server that stopped answering never holds the close.
+    const QDeadlineTimer deadline(maxMs + drainMarginMs, Qt::PreciseTimer);
+    for (;;) {
+        qint64 toHear = 0;
+        // Queued behind any play asked for before, so the clip has started when it answers.
+        QMetaObject::invokeMethod(
+            worker, [worker, &toHear] { toHear = worker->usToHear(); },
+            Qt::BlockingQueuedConnection);
+        if (toHear <= 0 || deadline.hasExpired())
+            return;
+        const qint64 waitMs =
+            std::min<qint64>({(toHear + 999) / 1000, drainPollMs, deadline.remainingTime()});
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(1, waitMs)));
+    }
 }
 
 void ThreadedSoundOutput::stop() {
     Worker* worker = m_thread->worker;
+    const int64_t at = nowUs();
     QMetaObject::invokeMethod(
-        worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+        worker, [worker, at] { worker->stop(at); }, Qt::QueuedConnection);
 }

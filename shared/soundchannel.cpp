@@ -40,13 +40,18 @@ int64_t SoundChannel::framesToGive(const Request& request, std::size_t position,
 }
 
 int64_t SoundChannel::framesLeft() const {
-    const Request* next = m_waiting.empty() ? nullptr : &m_waiting.front();
-    int64_t left = framesToGive(m_current, m_position, m_sounded, next);
-    for (std::size_t i = 0; i < m_waiting.size(); ++i) {
-        next = i + 1 < m_waiting.size() ? &m_waiting[i + 1] : nullptr;
-        left = saturatingAdd(left, framesToGive(m_waiting[i], 0, 0, next));
-    }
-    return left;
+    if (m_waiting.empty())
+        return framesToGive(m_current, m_position, m_sounded, nullptr);
+    return saturatingAdd(framesBehind(), framesToGive(m_waiting.back(), 0, 0, nullptr));
+}
+
+int64_t SoundChannel::framesBehind() const {
+    if (m_waiting.empty())
+        return 0;
+    int64_t behind = framesToGive(m_current, m_position, m_sounded, &m_waiting.front());
+    for (std::size_t i = 0; i + 1 < m_waiting.size(); ++i)
+        behind = saturatingAdd(behind, framesToGive(m_waiting[i], 0, 0, &m_waiting[i + 1]));
+    return behind;
 }
 
 void SoundChannel::advance() {
@@ -64,8 +69,7 @@ void SoundChannel::start(Request request) {
     m_sounded = 0;
 }
 
-int64_t SoundChannel::fill(int16_t* out, int64_t frames, int channels) {
-    int64_t heard = 0;
+void SoundChannel::fill(int16_t* out, int64_t frames, int channels) {
     for (int64_t f = 0; f < frames; ++f) {
         if (m_current.samples && m_position >= m_current.samples->size()) {
             if (m_current.looped)
@@ -79,10 +83,8 @@ int64_t SoundChannel::fill(int16_t* out, int64_t frames, int channels) {
         if (m_current.samples) {
             sample = (*m_current.samples)[m_position++];
             ++m_sounded;
-            heard = f + 1;
         }
         for (int c = 0; c < channels; ++c)
             *out++ = sample;
     }
-    return heard;
 }

@@ -26,10 +26,12 @@ class SoundChannel {
     // Frames still to be handed out before the last request has sounded to its end;
     // a looped clip never ends.
     int64_t framesLeft() const;
+    // Of those, the frames before the last request begins: how far the output is
+    // behind the game.
+    int64_t framesBehind() const;
 
-    // Fills `frames` frames of `channels` samples each and returns how many of them,
-    // from the start, reach the last frame that carried a clip: 0 when all are silence.
-    int64_t fill(int16_t* out, int64_t frames, int channels);
+    // Fills `frames` frames of `channels` samples each: the clips, then silence.
+    void fill(int16_t* out, int64_t frames, int channels);
 
   private:
     struct Request {

@@ -6,7 +6,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QMediaDevices>
 #include <QThread>
@@ -22,10 +21,11 @@ constexpr int outputRate = 44100;
 constexpr int pumpInterval = 10;    // ms between refills of the device's buffer
 constexpr int bufferMs = 60;        // what the device holds: the longest a cut-off lags
 constexpr int idleBeforeRest = 100; // pump ticks of silence before the device rests
-// How much longer than asked a drain may wait for the sound server to play out what it
-// still holds after the last frame was written to it.
-constexpr int drainMarginMs = 100;
-constexpr int drainPollMs = 5;
+// What the sound server may still hold when the device has let a clip's last frame go:
+// its own buffer and the latency of the output behind it.
+constexpr int serverTailMs = 60;
+// The longest a drain waits for an output that fell behind the game to reach the last clip.
+constexpr int maxBehindMs = 1000;
 
 // When the game asked, on the asking thread: the sound thread may come to a request
 // late, and the request's place in the game's time must not move with it.
@@ -40,9 +40,9 @@ int64_t nowUs() {
 // so the game's thread can block for seconds without the sound stopping.
 class ThreadedSoundOutput::Worker final : public QObject {
   public:
-    // The device is made ready as the game starts, not at its first sound: a server's
-    // new stream can take most of a second to begin taking frames, and the start-up
-    // sound comes only a moment after the window is shown.
+    // The device is made ready as the game starts, not at its first sound: the start-up
+    // sound comes only a moment after the window is shown, and set up then, the device
+    // put its own set-up time on that sound.
     void open() {
         if (ensureSink())
             wake();
@@ -61,19 +61,26 @@ class ThreadedSoundOutput::Worker final : public QObject {
             m_channel.stop(askedAtUs);
     }
 
-    // How long until the last request has been heard to its end: frames not yet
-    // written, and what the device and the sound server still hold of it, which the
-    // server's own count of what it has played shows.
-    qint64 usToHear() const {
+    struct ToHear {
+        qint64 ms = 0;       // the last request to its end, or the longest a qint64 holds
+        qint64 behindMs = 0; // of which before the last request begins
+    };
+
+    // What is still to be heard: the frames not yet written and what the device holds,
+    // which is the clip's tail for a while after its last frame was written (or
+    // silence, when the clip ended longer ago: a short wait all the same).
+    ToHear toHear() const {
         if (!m_sink)
-            return 0;
+            return {};
         const qint64 left = m_channel.framesLeft();
+        const qint64 behindMs = m_channel.framesBehind() * 1000 / outputRate;
         if (left == std::numeric_limits<qint64>::max())
-            return left;
+            return {left, behindMs};
         if (left == 0 && !(m_pump && m_pump->isActive()))
-            return 0; // resting: nothing has sounded for a while
-        const qint64 end = left > 0 ? m_written + left : m_soundEnd;
-        return std::max<qint64>(0, end * 1000000 / outputRate - m_sink->processedUSecs());
+            return {}; // resting: nothing has sounded for a while
+        const qint64 queuedBytes = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+        const qint64 queued = queuedBytes / std::max(1, m_format.bytesPerFrame());
+        return {(left + queued) * 1000 / outputRate, behindMs};
     }
 
     void shutDown() {
@@ -138,10 +145,7 @@ class ThreadedSoundOutput::Worker final : public QObject {
         if (frames <= 0)
             return;
         m_scratch.resize(std::size_t(frames * m_format.channelCount()));
-        const qint64 heard = m_channel.fill(m_scratch.data(), frames, m_format.channelCount());
-        if (heard > 0)
-            m_soundEnd = m_written + heard;
-        m_written += frames;
+        m_channel.fill(m_scratch.data(), frames, m_format.channelCount());
         m_device->write(reinterpret_cast<const char*>(m_scratch.data()), frames * frameBytes);
     }
 
@@ -163,8 +167,6 @@ class ThreadedSoundOutput::Worker final : public QObject {
     std::unique_ptr<QTimer> m_pump;
     std::vector<int16_t> m_scratch;
     QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
-    qint64 m_written = 0;  // frames written since the device was started
-    qint64 m_soundEnd = 0; // the frame after the last one that carried a clip
     int m_idleTicks = 0;
     bool m_unavailable = false;
 };
@@ -204,22 +206,18 @@ void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
 
 void ThreadedSoundOutput::drain(int maxMs) {
     Worker* worker = m_thread->worker;
-    // The server still holds the clip's tail for a while after its last frame was
-    // written; the wait ends when the server has played it, or at the bound, so a
-    // server that stopped answering never holds the close.
-    const QDeadlineTimer deadline(maxMs + drainMarginMs, Qt::PreciseTimer);
-    for (;;) {
-        qint64 toHear = 0;
-        // Queued behind any play asked for before, so the clip has started when it answers.
-        QMetaObject::invokeMethod(
-            worker, [worker, &toHear] { toHear = worker->usToHear(); },
-            Qt::BlockingQueuedConnection);
-        if (toHear <= 0 || deadline.hasExpired())
-            return;
-        const qint64 waitMs =
-            std::min<qint64>({(toHear + 999) / 1000, drainPollMs, deadline.remainingTime()});
-        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(1, waitMs)));
-    }
+    Worker::ToHear toHear;
+    // Queued behind any play asked for before, so the clip has started when it answers.
+    QMetaObject::invokeMethod(
+        worker, [worker, &toHear] { toHear = worker->toHear(); }, Qt::BlockingQueuedConnection);
+    if (toHear.ms <= 0)
+        return;
+    // An output that fell behind the game plays the last clip that much later; the
+    // sound server plays out what it was handed a little after the device let it go.
+    // Both are bounded, so a server that stopped taking frames never holds the close.
+    const qint64 behind = std::min<qint64>(toHear.behindMs, maxBehindMs);
+    const qint64 wait = std::min<qint64>(toHear.ms, maxMs + behind) + serverTailMs;
+    QThread::msleep(static_cast<unsigned long>(wait));
 }
 
 void ThreadedSoundOutput::stop() {

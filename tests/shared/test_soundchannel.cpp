@@ -75,7 +75,7 @@ class TestSoundChannel : public QObject {
     void eachClipSoundsForItsGap_data();
     void eachClipSoundsForItsGap();
     void framesLeftFollowTheTimeline();
-    void fillTellsWhereTheLastClipEnded();
+    void fillsEveryChannelAndThenSilence();
 };
 
 void TestSoundChannel::eachClipSoundsForItsGap_data() {
@@ -122,6 +122,7 @@ void TestSoundChannel::framesLeftFollowTheTimeline() {
     channel.play(clip(3), false, 170'000);
     QVERIFY(channel.playing());
     QCOMPARE(channel.framesLeft(), int64_t(100 + 20 + 100)); // the first clip ends before its gap
+    QCOMPARE(channel.framesBehind(), int64_t(100 + 20));
     std::vector<int16_t> out(60);
     channel.fill(out.data(), 60, 1);
     QCOMPARE(channel.framesLeft(), int64_t(40 + 20 + 100));
@@ -129,16 +130,21 @@ void TestSoundChannel::framesLeftFollowTheTimeline() {
     QCOMPARE(channel.framesLeft(), std::numeric_limits<int64_t>::max());
     channel.stop(210'000);
     QCOMPARE(channel.framesLeft(), int64_t(40 + 20 + 30 + 10));
+    QCOMPARE(channel.framesBehind(), channel.framesLeft()); // a stop leaves nothing to hear
+    out.resize(100);
+    channel.fill(out.data(), 100, 1);
+    QCOMPARE(channel.framesLeft(), int64_t(0));
+    QCOMPARE(channel.framesBehind(), int64_t(0));
 }
 
-void TestSoundChannel::fillTellsWhereTheLastClipEnded() {
+void TestSoundChannel::fillsEveryChannelAndThenSilence() {
     SoundChannel channel(rate);
     std::vector<int16_t> out(2 * 300, -1);
-    QCOMPARE(channel.fill(out.data(), 300, 2), int64_t(0)); // silence, on both channels
+    channel.fill(out.data(), 300, 2); // silence, on both channels
     QCOMPARE(runs(out), QStringLiteral("0x600"));
     channel.play(clip(1), false, 0);
     channel.play(clip(2, 30), false, 50'000);
-    QCOMPARE(channel.fill(out.data(), 300, 2), int64_t(80));
+    channel.fill(out.data(), 300, 2);
     QCOMPARE(runs(out), QStringLiteral("1x100 2x60 0x440"));
     QVERIFY(!channel.playing());
 }

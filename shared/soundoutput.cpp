@@ -1,5 +1,6 @@
 #include "shared/soundoutput.h"
 
+#include "shared/soundchannel.h"
 #include "shared/wave.h"
 
 #include <QAudioDevice>
@@ -11,7 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -20,48 +21,18 @@ constexpr int outputRate = 44100;
 constexpr int pumpInterval = 10;    // ms between refills of the device's buffer
 constexpr int bufferMs = 60;        // what the device holds: the longest a cut-off lags
 constexpr int idleBeforeRest = 100; // pump ticks of silence before the device rests
+// What the sound server may still hold when the device has let a clip's last frame go:
+// its own buffer and the latency of the output behind it.
+constexpr int serverTailMs = 60;
+// The longest a drain waits for an output that fell behind the game to reach the last clip.
+constexpr int maxBehindMs = 1000;
 
-// The current clip and where it has got to. Only the sound thread touches it.
-class Channel {
-  public:
-    void start(std::shared_ptr<const std::vector<int16_t>> samples, bool looped) {
-        m_samples = std::move(samples);
-        m_looped = looped;
-        m_position = 0;
-    }
-    void clear() { m_samples.reset(); }
-    bool playing() const { return m_samples != nullptr; }
-    // Frames of the clip not yet handed to the device; a looped clip never ends.
-    qint64 framesLeft() const {
-        if (!m_samples)
-            return 0;
-        if (m_looped)
-            return std::numeric_limits<qint64>::max();
-        return qint64(m_samples->size() - std::min(m_position, m_samples->size()));
-    }
-
-    // Fills `frames` frames of `channels` samples each: the clip, then silence.
-    void fill(int16_t* out, qint64 frames, int channels) {
-        for (qint64 f = 0; f < frames; ++f) {
-            int16_t sample = 0;
-            if (m_samples && m_position >= m_samples->size()) {
-                if (m_looped && !m_samples->empty())
-                    m_position = 0;
-                else
-                    m_samples.reset();
-            }
-            if (m_samples)
-                sample = (*m_samples)[m_position++];
-            for (int c = 0; c < channels; ++c)
-                *out++ = sample;
-        }
-    }
-
-  private:
-    std::shared_ptr<const std::vector<int16_t>> m_samples;
-    std::size_t m_position = 0;
-    bool m_looped = false;
-};
+// When the game asked, on the asking thread: the sound thread may come to a request
+// late, and the request's place in the game's time must not move with it.
+int64_t nowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -69,34 +40,47 @@ class Channel {
 // so the game's thread can block for seconds without the sound stopping.
 class ThreadedSoundOutput::Worker final : public QObject {
   public:
-    void play(int clip, const QByteArray& wave, bool looped) {
-        auto samples = decoded(clip, wave);
-        if (!samples) {
-            m_channel.clear(); // an unplayable clip still cuts off the one playing
-            return;
-        }
+    // The device is made ready as the game starts, not at its first sound: the start-up
+    // sound comes only a moment after the window is shown, and set up then, the device
+    // put its own set-up time on that sound.
+    void open() {
+        if (ensureSink())
+            wake();
+    }
+
+    void play(int clip, const QByteArray& wave, bool looped, int64_t askedAtUs) {
+        auto samples = decoded(clip, wave); // none: an unplayable clip still cuts off
         if (!ensureSink())
             return;
-        m_channel.start(std::move(samples), looped);
+        m_channel.play(std::move(samples), looped, askedAtUs);
         wake();
     }
 
-    void stop() { m_channel.clear(); }
+    void stop(int64_t askedAtUs) {
+        if (m_sink)
+            m_channel.stop(askedAtUs);
+    }
 
-    // What is still to be heard: the clip's frames not yet written and what the
-    // device holds, which is the clip's tail for a while after its last frame was
-    // written (or silence, when the clip ended longer ago: a short wait all the same).
-    qint64 msToHear() const {
+    struct ToHear {
+        qint64 ms = 0;       // the last request to its end, or the longest a qint64 holds
+        qint64 behindMs = 0; // of which before the last request begins
+    };
+
+    // What is still to be heard: the frames not yet written and what the device holds,
+    // which is the clip's tail for a while after its last frame was written (or
+    // silence, when the clip ended longer ago: a short wait all the same).
+    ToHear toHear() const {
         if (!m_sink)
-            return 0;
+            return {};
         const qint64 left = m_channel.framesLeft();
+        const qint64 behindMs = m_channel.framesBehind() * 1000 / outputRate;
         if (left == std::numeric_limits<qint64>::max())
-            return left;
+            return {left, behindMs};
         if (left == 0 && !(m_pump && m_pump->isActive()))
-            return 0; // resting: nothing has sounded for a while
+            return {}; // resting: nothing has sounded for a while
         const qint64 queuedBytes = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
         const qint64 queued = queuedBytes / std::max(1, m_format.bytesPerFrame());
-        return (left + queued) * 1000 / outputRate;
+        return {(left + queued) * 1000 / outputRate, behindMs};
     }
 
     void shutDown() {
@@ -176,7 +160,7 @@ class ThreadedSoundOutput::Worker final : public QObject {
         return samples;
     }
 
-    Channel m_channel;
+    SoundChannel m_channel{outputRate};
     QAudioFormat m_format;
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice* m_device = nullptr; // owned by the sink
@@ -199,6 +183,9 @@ ThreadedSoundOutput::ThreadedSoundOutput() : m_thread(std::make_unique<Thread>()
     QObject::connect(&m_thread->thread, &QThread::finished, m_thread->worker,
                      &QObject::deleteLater);
     m_thread->thread.start();
+    Worker* worker = m_thread->worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->open(); }, Qt::QueuedConnection);
 }
 
 ThreadedSoundOutput::~ThreadedSoundOutput() {
@@ -211,24 +198,31 @@ ThreadedSoundOutput::~ThreadedSoundOutput() {
 
 void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
     Worker* worker = m_thread->worker;
+    const int64_t at = nowUs();
     QMetaObject::invokeMethod(
-        worker, [worker, clip, wave, looped] { worker->play(clip, wave, looped); },
+        worker, [worker, clip, wave, looped, at] { worker->play(clip, wave, looped, at); },
         Qt::QueuedConnection);
 }
 
 void ThreadedSoundOutput::drain(int maxMs) {
     Worker* worker = m_thread->worker;
-    qint64 toHear = 0;
+    Worker::ToHear toHear;
     // Queued behind any play asked for before, so the clip has started when it answers.
     QMetaObject::invokeMethod(
-        worker, [worker, &toHear] { toHear = worker->msToHear(); }, Qt::BlockingQueuedConnection);
-    const qint64 wait = std::min<qint64>(toHear, maxMs);
-    if (wait > 0)
-        QThread::msleep(static_cast<unsigned long>(wait));
+        worker, [worker, &toHear] { toHear = worker->toHear(); }, Qt::BlockingQueuedConnection);
+    if (toHear.ms <= 0)
+        return;
+    // An output that fell behind the game plays the last clip that much later; the
+    // sound server plays out what it was handed a little after the device let it go.
+    // Both are bounded, so a server that stopped taking frames never holds the close.
+    const qint64 behind = std::min<qint64>(toHear.behindMs, maxBehindMs);
+    const qint64 wait = std::min<qint64>(toHear.ms, maxMs + behind) + serverTailMs;
+    QThread::msleep(static_cast<unsigned long>(wait));
 }
 
 void ThreadedSoundOutput::stop() {
     Worker* worker = m_thread->worker;
+    const int64_t at = nowUs();
     QMetaObject::invokeMethod(
-        worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+        worker, [worker, at] { worker->stop(at); }, Qt::QueuedConnection);
 }

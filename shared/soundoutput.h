@@ -1,5 +1,6 @@
 // The one sound channel. A clip plays asynchronously from memory; a new request cuts
-// off the clip playing; a looped clip repeats until the next request or a stop.
+// off the clip playing (after as long as the game let it play, when the output is
+// behind); a looped clip repeats until the next request or a stop.
 #pragma once
 
 #include <QByteArray>
@@ -14,8 +15,9 @@ class SoundOutput {
     // `clip` identifies the clip (its resource number), so a decoded copy can be kept.
     virtual void play(int clip, const QByteArray& wave, bool looped) = 0;
     virtual void stop() = 0;
-    // Blocks until the clip playing has been heard to its end, never longer than
-    // `maxMs`; returns at once when nothing plays. For a last sound before the end.
+    // Blocks until the last clip asked for has been heard to its end, never much longer
+    // than `maxMs` (an output behind the game and the sound server's own latency add
+    // a bounded while); returns at once when nothing plays. For a last sound before the end.
     virtual void drain(int maxMs) = 0;
 };
 

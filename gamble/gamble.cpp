@@ -27,7 +27,10 @@ const QColor darkPurple(64, 0, 64); // &H00400040&
 constexpr int revealFramePause = 50;
 constexpr int prepareDelay = 300;
 // Between two pieces of the preparation the thread is left idle for input and paints.
-constexpr int prepareStepPause = 10;
+// Longer than a piece takes full screen: a click that opens a window goes through the
+// event loop several times, and with the pieces close together it would meet one at
+// almost every turn. The whole still ends within two or three seconds.
+constexpr int prepareStepPause = 50;
 constexpr int lossPause = 3000;
 // The banners slide from Top 10 to Top 4800 at Left 700. Moved a twip at a time, as
 // the game's loop does, the slide would not be seen at all; sixteen painted steps of

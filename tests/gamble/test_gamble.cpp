@@ -649,7 +649,7 @@ void TestGamble::preparationRunsAPieceAtATimeAtEveryScale() {
     QVERIFY(!card->isPrepared());
     QVERIFY(idleUntil([&] { return card->isPrepared(); }));
     QCOMPARE(art.holderPieces(large, atChange), allHolderPieces());
-    g.clock.advance(2000);
+    g.clock.advance(5000);
     QCOMPARE(art.holderPieces(large, atChange), allHolderPieces());
     QCOMPARE(art.holderPieces(small, atChange), QStringList());
 
@@ -669,7 +669,7 @@ void TestGamble::preparationRunsAPieceAtATimeAtEveryScale() {
     QCOMPARE(iconsWarmed(atChange), suitIcons);
     const std::size_t atReturn = art.rendered.size();
     g.w().canvas->setScale(1.0);
-    g.clock.advance(2000);
+    g.clock.advance(5000);
     QVERIFY(card->isPrepared());
     QCOMPARE(art.holderPieces(small, atReturn), allHolderPieces());
     QCOMPARE(iconsWarmed(atReturn), suitIcons);
@@ -696,7 +696,7 @@ void TestGamble::revealRendersOnlyWhatItsCardShows() {
     t.feature->betblack_Click();
     QCOMPARE(atFirstFrame, revealPieces(2));
     QCOMPARE(atLastFrame, revealPieces(2));
-    t.clock.advance(2000);
+    t.clock.advance(5000);
     QVERIFY(card->isPrepared());
     QCOMPARE(art.holderPieces(card->size()), allHolderPieces());
 }

@@ -623,7 +623,7 @@ void TestGamble::preparationRunsAPieceAtATimeAtEveryScale() {
     RecordingArt art;
     Game g;
     CardHolder* card = g.gamble().piccardholder;
-    // Lets the game idle a millisecond at a time until the holder is prepared; no tick
+    // Lets the game idle a millisecond at a time until `done` holds; no tick
     // may render more than one piece, or a click taken meanwhile waits for all of them.
     const auto idleUntil = [&](const std::function<bool()>& done) {
         for (int ms = 0; ms < 5000 && !done(); ++ms) {

@@ -25,6 +25,8 @@ QPixmap withWhiteSeeThrough(const QPixmap& frame) {
     return QPixmap::fromImage(std::move(image));
 }
 
+constexpr int pieceCount = gamble::cardBack + gamble::revealFrameCount;
+
 } // namespace
 
 CardHolder::CardHolder(QWidget* parent, const PictureList& cards)
@@ -46,27 +48,62 @@ void CardHolder::setRevealFrame(int card, int frame) {
     update();
 }
 
+bool CardHolder::prepareStep() {
+    if (size().isEmpty())
+        return false;
+    for (int piece = 0; piece < pieceCount; ++piece) {
+        if (!hasPiece(piece)) {
+            renderPiece(piece);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CardHolder::prepare() {
-    if (isPrepared())
+    while (prepareStep()) {
+    }
+}
+
+void CardHolder::prepareReveal(int card) {
+    if (size().isEmpty())
         return;
-    m_pictures.clear();
-    m_overlays.clear();
-    m_preparedSize = size();
-    if (m_preparedSize.isEmpty())
-        return;
-    for (int card = 1; card <= gamble::cardBack; ++card)
-        stretched(m_cards.ListImages(card));
+    stretched(m_cards.ListImages(card));
     for (int frame = gamble::firstRevealFrame; frame <= gamble::lastRevealFrame; ++frame)
         overlay(frame);
+}
+
+bool CardHolder::isPrepared() const {
+    if (size().isEmpty())
+        return false;
+    for (int piece = 0; piece < pieceCount; ++piece) {
+        if (!hasPiece(piece))
+            return false;
+    }
+    return true;
+}
+
+bool CardHolder::hasPiece(int piece) const {
+    if (piece < gamble::cardBack)
+        return m_pictures.contains(m_cards.ListImages(piece + 1).key());
+    return m_overlays.contains(gamble::firstRevealFrame + piece - gamble::cardBack);
+}
+
+void CardHolder::renderPiece(int piece) {
+    if (piece < gamble::cardBack)
+        stretched(m_cards.ListImages(piece + 1));
+    else
+        overlay(gamble::firstRevealFrame + piece - gamble::cardBack);
 }
 
 void CardHolder::relayout() {
     const QSize before = size();
     Control::relayout();
     if (size() != before) {
+        // Whatever was rendered, even part way through a preparation, is of the old
+        // size: a reveal must never stretch it.
         m_pictures.clear();
         m_overlays.clear();
-        m_preparedSize = QSize();
         if (onResized)
             onResized();
     }

@@ -8,6 +8,9 @@
 #include "shared/random.h"
 #include "shared/twips.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace gamble;
@@ -23,6 +26,11 @@ const QColor darkPurple(64, 0, 64); // &H00400040&
 
 constexpr int revealFramePause = 50;
 constexpr int prepareDelay = 300;
+// Between two pieces of the preparation the thread is left idle for input and paints.
+// Longer than a piece takes full screen: a click that opens a window goes through the
+// event loop several times, and with the pieces close together it would meet one at
+// almost every turn. The whole still ends within two or three seconds.
+constexpr int prepareStepPause = 50;
 constexpr int lossPause = 3000;
 // The banners slide from Top 10 to Top 4800 at Left 700. Moved a twip at a time, as
 // the game's loop does, the slide would not be seen at all; sixteen painted steps of
@@ -33,9 +41,29 @@ constexpr int slideLastTop = 4800;
 constexpr int slideSteps = 16;
 constexpr int slideStepPause = 20;
 
-// The panel's pictures other than the cards, warmed at the present scale with them.
 const char* const panelPictures[] = {"gamble/panel",   "gamble/red", "gamble/black",
                                      "gamble/takewin", "gamble/win", "gamble/lose"};
+
+// The panel's pictures other than the cards at the layout scale, and the suit icons at
+// the history strip's size too, warmed with the cards so the entry's first paint finds
+// them rendered.
+std::vector<std::pair<Picture, QSize>> panelPicturesToWarm(const PictureList& cards, double scale,
+                                                           const QSize& historySize) {
+    const auto atScale = [scale](const Picture& picture) {
+        const QSize native = picture.nativeSize();
+        return std::make_pair(picture, QSize(twips::roundEven(native.width() * scale),
+                                             twips::roundEven(native.height() * scale)));
+    };
+    std::vector<std::pair<Picture, QSize>> pictures;
+    for (const char* key : panelPictures)
+        pictures.push_back(atScale(Picture(QLatin1String(key))));
+    for (int card = 1; card <= cardCount; ++card) {
+        const Picture icon = cards.ListImages(suitIcon(card));
+        pictures.push_back(atScale(icon));
+        pictures.emplace_back(icon, historySize);
+    }
+    return pictures;
+}
 
 FontSpec timesBold(double points) {
     return {QStringLiteral("Times New Roman"), points, true};
@@ -79,12 +107,22 @@ Gamble::Gamble(Seam& seam) : m_seam(seam) {
 
     // Rendering the faces and reveal frames takes longer than a whole reveal's pauses; do
     // it shortly after start-up, once the window stands painted and long before a win
-    // can be gambled, and again after the display mode changes the scale.
+    // can be gambled, and again after the display mode changes the scale. A piece per
+    // tick: the whole would hold a click taken meanwhile for half a second full screen.
     m_prepareTimer = m_seam.platform.clock.createTimer(prepareDelay, [this] {
-        m_prepareTimer->setEnabled(false);
-        prepareReveal();
+        // A bet's frames keep their pace: what its reveal does not show waits for its end.
+        if (m_betRunning)
+            return;
+        if (prepareStep())
+            m_prepareTimer->setInterval(prepareStepPause);
+        else
+            m_prepareTimer->setEnabled(false);
     });
-    piccardholder->onResized = [this] { m_prepareTimer->setEnabled(true); };
+    piccardholder->onResized = [this] {
+        m_warmed = 0;
+        m_prepareTimer->setInterval(prepareDelay);
+        m_prepareTimer->setEnabled(true);
+    };
     m_prepareTimer->setEnabled(true);
 
     // An open gamble's stake left the credit at its entry. A close with the panel open
@@ -180,20 +218,20 @@ void Gamble::buildPanel() {
 }
 
 void Gamble::prepareReveal() {
-    piccardholder->prepare();
-    const double scale = piccardholder->layoutScale();
-    const auto warm = [scale](const Picture& picture) {
-        const QSize native = picture.nativeSize();
-        picture.pixmap(QSize(twips::roundEven(native.width() * scale),
-                             twips::roundEven(native.height() * scale)));
-    };
-    for (const char* key : panelPictures)
-        warm(Picture(QLatin1String(key)));
-    for (int card = 1; card <= cardCount; ++card) {
-        const Picture icon = m_seam.controls.imagelistcards.ListImages(suitIcon(card));
-        warm(icon);
-        icon.pixmap(historypic[1]->size());
+    while (prepareStep()) {
     }
+}
+
+bool Gamble::prepareStep() {
+    if (piccardholder->prepareStep())
+        return true;
+    const std::vector<std::pair<Picture, QSize>> pictures = panelPicturesToWarm(
+        m_seam.controls.imagelistcards, piccardholder->layoutScale(), historypic[1]->size());
+    if (m_warmed >= pictures.size())
+        return false;
+    const auto& [picture, size] = pictures[m_warmed++];
+    picture.pixmap(size);
+    return true;
 }
 
 // ---- entry and collect -----------------------------------------------------------------
@@ -351,7 +389,9 @@ void Gamble::updateHistory(int card) {
 
 // False when the close began in one of its yields.
 bool Gamble::reveal(int card) {
-    piccardholder->prepare(); // at once, if no quiet moment came for it yet
+    // What this card's reveal shows, if the preparation between events has not come to
+    // it yet; the other faces wait for their turn there.
+    piccardholder->prepareReveal(card);
     for (int frame = firstRevealFrame; frame <= lastRevealFrame; ++frame) {
         piccardholder->setRevealFrame(card, frame);
         if (!yieldToPlayer())

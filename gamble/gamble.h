@@ -36,9 +36,13 @@ class Gamble {
     bool betRunning() const { return m_betRunning; }
     const gamble::StakeBook& stakeBook() const { return m_book; }
 
-    // Renders what a reveal shows at the present scale, if not done yet. Runs by itself
-    // at the first quiet moment after start-up and after each change of scale.
+    // Renders what a reveal shows at the present scale, and warms the panel's other
+    // pictures there, if not done yet: all at once.
     void prepareReveal();
+    // One piece of that; false when nothing was left. Runs by itself, a piece per tick
+    // from shortly after start-up and after each change of scale, so no click or paint
+    // waits for more than one piece.
+    bool prepareStep();
 
     // ---- the panel's controls, children of `pandouble` ----
     Label* risklab = nullptr;
@@ -73,4 +77,6 @@ class Gamble {
     gamble::StakeBook m_book;
     bool m_betRunning = false;
     std::unique_ptr<GameTimer> m_prepareTimer;
+    // The panel's pictures warmed so far at the present scale.
+    std::size_t m_warmed = 0;
 };

@@ -1,7 +1,8 @@
 // The gamble's costs on the real art: one reveal frame composed and painted (the face
 // with a reveal frame laid over it, white see-through), at 1:1 and in the full-screen
 // layout scaled to 1920 x 1080; the entry from the press to the painted panel; and the
-// one-time preparation of the faces and frames that keeps both fast. A reveal frame
+// one-time preparation of the faces and frames that keeps both fast, whole and in the
+// pieces the game renders between events. A reveal frame
 // should stay under 5 ms at 1:1 and under 10 ms at 1.8, so the 15 frames keep their
 // 50 ms pauses; the entry under 100 ms.
 //
@@ -112,11 +113,43 @@ void BM_PreparationScaled(benchmark::State& state) {
     preparation(state, true);
 }
 
+// The same preparation a piece at a time, as the game runs it between events: the
+// longest piece is the longest a click or a paint can wait for it, and should stay
+// well under 50 ms at either scale. The rendered art stays cached for the process, so
+// a figure after the whole preparation at the same scale is a warm one: run each of
+// the four alone (--benchmark_filter) to compare them.
+void preparationSteps(benchmark::State& state, bool scaled) {
+    Table t(scaled);
+    if (!t.ready(state, scaled))
+        return;
+    qint64 longest = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        QElapsedTimer piece;
+        for (piece.start(); t.window->gamble->prepareStep(); piece.start()) {
+            longest = qMax(longest, piece.nsecsElapsed());
+            ++steps;
+        }
+    }
+    state.counters["scale"] = t.window->canvas->scale();
+    state.counters["pieces"] = steps;
+    state.counters["longest_ms"] = double(longest) / 1e6;
+}
+
+void BM_PreparationSteps(benchmark::State& state) {
+    preparationSteps(state, false);
+}
+void BM_PreparationStepsScaled(benchmark::State& state) {
+    preparationSteps(state, true);
+}
+
 } // namespace
 
 // First, and once each: any later run at the same size finds everything rendered.
 BENCHMARK(BM_Preparation)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreparationScaled)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreparationSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreparationStepsScaled)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RevealFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

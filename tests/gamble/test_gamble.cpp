@@ -8,6 +8,7 @@
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
 #include "gamble/historyicon.h"
+#include "shared/pictures.h"
 
 #include <QtTest>
 
@@ -75,6 +76,66 @@ QString icon(int card) {
     return QStringLiteral("imagelistcards/%1").arg(card + 5);
 }
 
+// Stands in for the game's art while it lives: every picture rendered is recorded with
+// its size. The card holder's pieces are the back and faces (1 .. 5) and the reveal
+// frames (10 .. 24) of the card list.
+struct RecordingArt {
+    struct Rendered {
+        QString key;
+        QSize size;
+    };
+    RecordingArt() {
+        pictures::install(
+            [this](const QString& key, const QSize& size) {
+                rendered.push_back({key, size});
+                QPixmap pixmap(size);
+                pixmap.fill(Qt::darkRed);
+                return pixmap;
+            },
+            [](const QString&) { return QSize(); });
+    }
+    ~RecordingArt() { pictures::install({}, {}); }
+    RecordingArt(const RecordingArt&) = delete;
+    RecordingArt& operator=(const RecordingArt&) = delete;
+
+    static bool isHolderPiece(const QString& key) {
+        const QString prefix = QStringLiteral("imagelistcards/");
+        if (!key.startsWith(prefix))
+            return false;
+        const int index = key.mid(prefix.size()).toInt();
+        return (index >= 1 && index <= 5) || (index >= 10 && index <= 24);
+    }
+    // The holder's pieces rendered at `size` from the `from`th rendering on, by key,
+    // each as often as it was rendered.
+    QStringList holderPieces(const QSize& size, std::size_t from = 0) const {
+        QStringList keys;
+        for (std::size_t i = from; i < rendered.size(); ++i) {
+            if (rendered[i].size == size && isHolderPiece(rendered[i].key))
+                keys << rendered[i].key;
+        }
+        keys.sort();
+        return keys;
+    }
+    std::vector<Rendered> rendered;
+};
+
+// Keys of the face of `card` and of every reveal frame, sorted as holderPieces() sorts.
+QStringList revealPieces(int card) {
+    QStringList keys{QStringLiteral("imagelistcards/%1").arg(card)};
+    for (int frame = 10; frame <= 24; ++frame)
+        keys << QStringLiteral("imagelistcards/%1").arg(frame);
+    keys.sort();
+    return keys;
+}
+
+QStringList allHolderPieces() {
+    QStringList keys = revealPieces(1);
+    for (int card = 2; card <= 5; ++card)
+        keys << QStringLiteral("imagelistcards/%1").arg(card);
+    keys.sort();
+    return keys;
+}
+
 // ---- the whole window -----------------------------------------------------------------
 
 struct Game : PlayFixture {
@@ -121,7 +182,8 @@ class TestGamble : public QObject {
     void entryRefusedWithoutAnOffer();
     void betsTheCreditCouldNotPayBackAreRefused();
     void realMouseInputOnTheWindow();
-    void revealIsPreparedAheadAtEveryScale();
+    void preparationRunsAPieceAtATimeAtEveryScale();
+    void revealRendersOnlyWhatItsCardShows();
     void guardsHoldTheMoney();
     void seededRunAlwaysAddsUp();
     void booksNameEveryMoveOfTheStake();
@@ -557,18 +619,86 @@ void TestGamble::realMouseInputOnTheWindow() {
     QCOMPARE(g.mod->total, 100);
 }
 
-void TestGamble::revealIsPreparedAheadAtEveryScale() {
+void TestGamble::preparationRunsAPieceAtATimeAtEveryScale() {
+    RecordingArt art;
     Game g;
     CardHolder* card = g.gamble().piccardholder;
+    // Lets the game idle a millisecond at a time until `done` holds; no tick
+    // may render more than one piece, or a click taken meanwhile waits for all of them.
+    const auto idleUntil = [&](const std::function<bool()>& done) {
+        for (int ms = 0; ms < 5000 && !done(); ++ms) {
+            const std::size_t before = art.rendered.size();
+            g.clock.advance(1);
+            if (art.rendered.size() - before > 1)
+                return false;
+        }
+        return done();
+    };
+    const QSize small = card->size();
+    g.clock.advance(299);
+    QVERIFY(art.holderPieces(small).isEmpty());
+    QVERIFY(idleUntil([&] { return art.holderPieces(small).size() == 5; }));
     QVERIFY(!card->isPrepared());
-    g.clock.advance(300);
-    QVERIFY(card->isPrepared());
-    const QSize before = card->size();
-    g.w().canvas->setScale(1.8); // as the full-screen mode scales the layout
-    QVERIFY(card->size() != before);
+
+    // The display mode changes part way: the pieces already rendered are of the old size
+    // and are rendered again at the new one, with every other piece, each once.
+    const std::size_t atChange = art.rendered.size();
+    g.w().canvas->setScale(1.8);
+    const QSize large = card->size();
+    QVERIFY(large != small);
     QVERIFY(!card->isPrepared());
-    g.clock.advance(300);
+    QVERIFY(idleUntil([&] { return card->isPrepared(); }));
+    QCOMPARE(art.holderPieces(large, atChange), allHolderPieces());
+    g.clock.advance(5000);
+    QCOMPARE(art.holderPieces(large, atChange), allHolderPieces());
+    QCOMPARE(art.holderPieces(small, atChange), QStringList());
+
+    // The suit icons of the history strip are warmed with the cards, at the strip's size
+    // of the moment: after a change back to 1:1 too, once everything had been done.
+    const auto iconsWarmed = [&](std::size_t from) {
+        const QSize strip = g.gamble().historypic[1]->size();
+        QStringList keys;
+        for (std::size_t i = from; i < art.rendered.size(); ++i) {
+            if (art.rendered[i].size == strip)
+                keys << art.rendered[i].key;
+        }
+        keys.sort();
+        return keys;
+    };
+    const QStringList suitIcons{icon(1), icon(2), icon(3), icon(4)};
+    QCOMPARE(iconsWarmed(atChange), suitIcons);
+    const std::size_t atReturn = art.rendered.size();
+    g.w().canvas->setScale(1.0);
+    g.clock.advance(5000);
     QVERIFY(card->isPrepared());
+    QCOMPARE(art.holderPieces(small, atReturn), allHolderPieces());
+    QCOMPARE(iconsWarmed(atReturn), suitIcons);
+}
+
+void TestGamble::revealRendersOnlyWhatItsCardShows() {
+    // A bet before the preparation's first piece: its reveal renders the face it turns
+    // up and the frames, and leaves the other faces to the preparation, which waits for
+    // the bet's end (its ticks fall due in the reveal's yields) and renders nothing twice.
+    RecordingArt art;
+    Table t;
+    CardHolder* card = t.feature->piccardholder;
+    t.enter();
+    QStringList atFirstFrame, atLastFrame;
+    everyYield(t.clock, [&] {
+        if (card->revealFrame() == 0)
+            return atFirstFrame.isEmpty();
+        if (atFirstFrame.isEmpty())
+            atFirstFrame = art.holderPieces(card->size());
+        atLastFrame = art.holderPieces(card->size());
+        return true;
+    });
+    t.random.push(2); // clubs
+    t.feature->betblack_Click();
+    QCOMPARE(atFirstFrame, revealPieces(2));
+    QCOMPARE(atLastFrame, revealPieces(2));
+    t.clock.advance(5000);
+    QVERIFY(card->isPrepared());
+    QCOMPARE(art.holderPieces(card->size()), allHolderPieces());
 }
 
 void TestGamble::guardsHoldTheMoney() {

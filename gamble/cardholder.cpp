@@ -49,20 +49,11 @@ void CardHolder::setRevealFrame(int card, int frame) {
 }
 
 bool CardHolder::prepareStep() {
-    if (size().isEmpty())
+    const int piece = missingPiece();
+    if (piece < 0)
         return false;
-    for (int piece = 0; piece < pieceCount; ++piece) {
-        if (!hasPiece(piece)) {
-            renderPiece(piece);
-            return true;
-        }
-    }
-    return false;
-}
-
-void CardHolder::prepare() {
-    while (prepareStep()) {
-    }
+    renderPiece(piece);
+    return true;
 }
 
 void CardHolder::prepareReveal(int card) {
@@ -74,13 +65,17 @@ void CardHolder::prepareReveal(int card) {
 }
 
 bool CardHolder::isPrepared() const {
+    return !size().isEmpty() && missingPiece() < 0;
+}
+
+int CardHolder::missingPiece() const {
     if (size().isEmpty())
-        return false;
+        return -1;
     for (int piece = 0; piece < pieceCount; ++piece) {
         if (!hasPiece(piece))
-            return false;
+            return piece;
     }
-    return true;
+    return -1;
 }
 
 bool CardHolder::hasPiece(int piece) const {

@@ -31,8 +31,6 @@ class CardHolder final : public QWidget, public Control {
     // Renders the next of the card back, the four faces and the fifteen reveal frames
     // not yet rendered at the box's present device size; false when none was left.
     bool prepareStep();
-    // All of them at once.
-    void prepare();
     // What the reveal of `card` shows: its face and the fifteen frames.
     void prepareReveal(int card);
     bool isPrepared() const;
@@ -51,6 +49,8 @@ class CardHolder final : public QWidget, public Control {
     const QPixmap& overlay(int frame);
     // Pieces counted from 0: the back and faces by their card, then the frames.
     bool hasPiece(int piece) const;
+    // The first piece not yet rendered at the present size; -1 when there is none.
+    int missingPiece() const;
     void renderPiece(int piece);
 
     const PictureList& m_cards;

@@ -6,6 +6,8 @@
 // folder holds, a new start the moment a close has saved, a lock file left by a killed
 // save that must not hold the close, and a close whose save failed that a second
 // signal still ends.
+#include "shared/folderlock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,11 +18,9 @@
 #include <QtTest>
 
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -176,13 +176,7 @@ void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()
 
 // True when no game holds the folder: the test takes the lock for an instant.
 bool folderIsFree(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
+    return FolderLock(folder).state() == FolderLock::State::held;
 }
 
 // The state letter /proc gives the process ('T' stopped, 'Z' ended and not yet

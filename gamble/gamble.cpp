@@ -217,11 +217,6 @@ void Gamble::buildPanel() {
     gamblelose->hide();
 }
 
-void Gamble::prepareReveal() {
-    while (prepareStep()) {
-    }
-}
-
 bool Gamble::prepareStep() {
     if (piccardholder->prepareStep())
         return true;

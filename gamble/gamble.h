@@ -36,12 +36,10 @@ class Gamble {
     bool betRunning() const { return m_betRunning; }
     const gamble::StakeBook& stakeBook() const { return m_book; }
 
-    // Renders what a reveal shows at the present scale, and warms the panel's other
-    // pictures there, if not done yet: all at once.
-    void prepareReveal();
-    // One piece of that; false when nothing was left. Runs by itself, a piece per tick
-    // from shortly after start-up and after each change of scale, so no click or paint
-    // waits for more than one piece.
+    // Renders the next piece of what a reveal shows at the present scale, or warms the
+    // next of the panel's other pictures there; false when nothing was left. Runs by
+    // itself, a piece per tick from shortly after start-up and after each change of
+    // scale, so no click or paint waits for more than one piece.
     bool prepareStep();
 
     // ---- the panel's controls, children of `pandouble` ----

@@ -1,10 +1,9 @@
 // The gamble's costs on the real art: one reveal frame composed and painted (the face
 // with a reveal frame laid over it, white see-through), at 1:1 and in the full-screen
 // layout scaled to 1920 x 1080; the entry from the press to the painted panel; and the
-// one-time preparation of the faces and frames that keeps both fast, whole and in the
-// pieces the game renders between events. A reveal frame
-// should stay under 5 ms at 1:1 and under 10 ms at 1.8, so the 15 frames keep their
-// 50 ms pauses; the entry under 100 ms.
+// one-time preparation of the faces and frames that keeps both fast, in the pieces the
+// game renders between events. A reveal frame should stay under 5 ms at 1:1 and under
+// 10 ms at 1.8, so the 15 frames keep their 50 ms pauses; the entry under 100 ms.
 //
 //   bench_gamble        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "bench/support/gamebench.h"
@@ -27,6 +26,11 @@ struct Table {
         window->doublebutton->setEnabled(true);
     }
     bool ready(benchmark::State& state, bool scaled) { return windowReady(state, *window, scaled); }
+    // The preparation run to its end, a piece at a time as the game's quiet ticks run it.
+    void prepare() {
+        while (window->gamble->prepareStep()) {
+        }
+    }
     GameFixture game;
     brackmoor* window = nullptr;
     RealClock paint; // its pause draws the pending paints
@@ -36,8 +40,8 @@ void revealFrames(benchmark::State& state, bool scaled) {
     Table t(scaled);
     if (!t.ready(state, scaled))
         return;
+    t.prepare(); // done in the quiet moments after start-up in the game
     Gamble& gamble = *t.window->gamble;
-    gamble.prepareReveal(); // done at the first quiet moment in the game
     t.offer();
     gamble.doublebutton_MouseDown();
     t.paint.pause(0);
@@ -69,8 +73,8 @@ void entries(benchmark::State& state, bool scaled) {
     Table t(scaled);
     if (!t.ready(state, scaled))
         return;
+    t.prepare();
     Gamble& gamble = *t.window->gamble;
-    gamble.prepareReveal();
     PaintCounter counter;
     t.window->pandouble->installEventFilter(&counter);
     for (auto _ : state) {
@@ -96,28 +100,12 @@ void BM_EntryScaled(benchmark::State& state) {
 }
 
 // The one-time rendering of the card back, faces and reveal frames, and the warming of
-// the panel's pictures, at a scale not drawn before in this process.
-void preparation(benchmark::State& state, bool scaled) {
-    Table t(scaled);
-    if (!t.ready(state, scaled))
-        return;
-    for (auto _ : state)
-        t.window->gamble->prepareReveal();
-    state.counters["scale"] = t.window->canvas->scale();
-}
-
-void BM_Preparation(benchmark::State& state) {
-    preparation(state, false);
-}
-void BM_PreparationScaled(benchmark::State& state) {
-    preparation(state, true);
-}
-
-// The same preparation a piece at a time, as the game runs it between events: the
-// longest piece is the longest a click or a paint can wait for it, and should stay
-// well under 50 ms at either scale. The rendered art stays cached for the process, so
-// a figure after the whole preparation at the same scale is a warm one: run each of
-// the four alone (--benchmark_filter) to compare them.
+// the panel's pictures, at a scale not drawn before in this process, a piece at a time
+// as the game runs it between events: the longest piece is the longest a click or a
+// paint can wait for it, and should stay well under 50 ms at either scale; the pieces
+// together are the whole cost. The rendered art stays cached for the process, so a
+// figure after a run at the same scale is a warm one: run each alone
+// (--benchmark_filter) to compare them.
 void preparationSteps(benchmark::State& state, bool scaled) {
     Table t(scaled);
     if (!t.ready(state, scaled))
@@ -146,8 +134,6 @@ void BM_PreparationStepsScaled(benchmark::State& state) {
 } // namespace
 
 // First, and once each: any later run at the same size finds everything rendered.
-BENCHMARK(BM_Preparation)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PreparationScaled)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreparationSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreparationStepsScaled)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RevealFrame)

@@ -1,8 +1,46 @@
 #include "shared/messagebox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// The window manager draws the box's title in its own font beside its buttons (under
+// openbox a menu, minimise, maximise and close), and cuts a title that does not fit.
+// Qt sizes a box by its text and buttons alone, so a short text gets a box narrower
+// than its title bar needs. The title is measured in the desktop font made bold, which
+// is no smaller than the title fonts of the usual themes.
+constexpr int titleBarButtons = 4;
+constexpr int titleBarButtonPadding = 8; // a button's room beyond a line's height
+constexpr int shortestBoxInCharacters = 30;
+
+int titleBarWidth(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int buttons = titleBarButtons * (metrics.height() + titleBarButtonPadding);
+    const int frame = 2 * metrics.height();
+    return std::max(metrics.horizontalAdvance(title) + buttons + frame,
+                    shortestBoxInCharacters * metrics.averageCharWidth());
+}
+
+// A zero-height strut across the box's first row holds the box that wide; it adds no
+// row, so the box's height and its text and buttons stay as Qt lays them out.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  0, 0, 1, std::max(1, grid->columnCount()));
+}
+
+} // namespace
 
 QString boxText(const QString& text) {
     QString shown = text;
@@ -47,6 +85,8 @@ BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // Last: setting the icon or the buttons builds the layout afresh.
+    keepTitleWhole(box);
     const bool yes = box.exec() == QMessageBox::Yes;
     m_open = outer;
     if (request.buttons == BoxButtons::YesNo)

@@ -166,10 +166,18 @@ void TestSpin::winSoundByTier_data() {
     QTest::addColumn<int>("least");
     QTest::addColumn<int>("most");
     QTest::addColumn<int>("clip");
+    // One row per clip: winsound3 serves three ranges, and one of them stands for all.
     QTest::newRow("1 to 10 credits") << 1 << 10 << int(Clip::winsound1);
     QTest::newRow("11 to 21 credits") << 11 << 21 << int(Clip::winsound2);
+    QTest::newRow("22 to 30 credits") << 22 << 30 << int(Clip::winsound3);
+    QTest::newRow("31 to 40 credits") << 31 << 40 << int(Clip::winsound4);
     QTest::newRow("41 to 50 credits") << 41 << 50 << int(Clip::winsound5);
     QTest::newRow("101 to 120 credits") << 101 << 120 << int(Clip::winsound6);
+    QTest::newRow("121 to 150 credits") << 121 << 150 << int(Clip::winsound7);
+    QTest::newRow("151 to 200 credits") << 151 << 200 << int(Clip::winsound8);
+    QTest::newRow("301 to 600 credits") << 301 << 600 << int(Clip::winsound9);
+    QTest::newRow("601 to 750 credits") << 601 << 750 << int(Clip::winsound10);
+    QTest::newRow("751 credits and more") << 751 << 100000 << int(Clip::winsound11);
 }
 
 // The tier's sound right after the last reel stops, for a spin won by a real click.

@@ -26,6 +26,13 @@ constexpr std::array<int, 13> markerLeftLines = {4, 6, 2, 12, 8, 10, 1, 11, 9, 1
 constexpr std::array<int, 13> markerRightLines = {25, 14, 18, 15, 22, 21, 26,
                                                   20, 23, 17, 16, 19, 24};
 
+// The WINNER PAID box of the background: the credits meter's box reaches from its left
+// to just short of the divider line before the dollars, so whatever it shows stays on
+// its side of the line.
+constexpr int winCreditsLeft = 7021;
+constexpr int winDividerX = 8025; // the line at x 535
+constexpr int winCreditsWidth = winDividerX - 45 - winCreditsLeft;
+
 } // namespace layout
 
 namespace intervals {

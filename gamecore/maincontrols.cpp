@@ -187,7 +187,8 @@ void MainControls::buildControls(QWidget* owner) {
     lblbet = meter(window, 4545, 7335, 60, 195, times825, Qt::yellow, Qt::black);
     lbllast = meter(window, 5625, 7335, 75, 225, times975, Qt::yellow, Qt::black);
     lbltotallast = meter(window, 5985, 7335, 750, 225, times825, Qt::white);
-    LABWIN = meter(window, 7021, 7350, 750, 225, times975, Qt::yellow);
+    LABWIN = meter(window, layout::winCreditsLeft, 7350, layout::winCreditsWidth, 225, times975,
+                   Qt::yellow);
     lblwin = meter(window, 8295, 7335, 630, 225, times975, Qt::white);
     const FontSpec arial12 = boldFont("Arial", 12);
     lblgrand = meter(window, 2870, 6600, 1230, 315, arial12, QColor(0, 0, 255));

@@ -326,7 +326,7 @@ void Label::relayout() {
     if (!m_autoSize)
         return;
     const QFontMetrics metrics(gameFont(m_font, layoutScale()));
-    const int needed = metrics.horizontalAdvance(m_caption) + 2;
+    const int needed = metrics.horizontalAdvance(shownCaption(metrics, 0)) + 2;
     const int neededHeight = metrics.height();
     if (needed > width() || neededHeight > height())
         resize(std::max(width(), needed), std::max(height(), neededHeight));
@@ -341,7 +341,19 @@ void Label::paintEvent(QPaintEvent*) {
     int flags = static_cast<int>(m_alignment);
     if (m_wordWrap)
         flags |= Qt::TextWordWrap;
-    painter.drawText(rect(), flags, m_caption);
+    painter.drawText(rect(), flags, shownCaption(painter.fontMetrics(), width()));
+}
+
+// Blanks before a left-aligned caption's words only move the words along: where the
+// whole caption would run past the box, as many blanks give way as the words need to
+// end inside it, so the words never cross what lies beside the box.
+QString Label::shownCaption(const QFontMetrics& metrics, int width) const {
+    qsizetype blanks = 0;
+    if (!m_wordWrap && (m_alignment & Qt::AlignLeft))
+        while (blanks < m_caption.size() && m_caption[blanks] == QLatin1Char(' ') &&
+               metrics.horizontalAdvance(m_caption.mid(blanks)) + 2 > width)
+            ++blanks;
+    return m_caption.mid(blanks);
 }
 
 // ---- line shape ----------------------------------------------------------------------

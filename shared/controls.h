@@ -211,6 +211,9 @@ class Label final : public QWidget, public Control, public Captioned {
     void textChanged() override;
 
   private:
+    // The caption as drawn in a box `width` wide: leading blanks give way to the words.
+    QString shownCaption(const QFontMetrics& metrics, int width) const;
+
     QColor m_backColor;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;

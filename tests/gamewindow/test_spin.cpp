@@ -5,8 +5,12 @@
 
 #include "jackpot/jackpotfeature.h"
 #include "shared/credit.h"
+#include "shared/fonts.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,27 @@ const Stops& triggerStops(int skip = 0) {
     static const Stops first = findStops(trigger);
     static const Stops second = findStops(trigger, 25, 1, 1);
     return skip == 0 ? first : second;
+}
+
+// The WINNER PAID box of the background art: its left edge and the divider line
+// between the credits and the dollars, in layout pixels.
+constexpr int winnerPaidLeft = 462;
+constexpr int winnerPaidDivider = 535;
+
+// The columns of the credits meter's yellow in its row of a shot of the window (the
+// box's gold border and the brown divider are no yellow); -1 and -1 when none.
+std::pair<int, int> yellowColumns(const QImage& shot, const QRect& row) {
+    int first = -1, last = -1;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (qRed(p) > 100 && std::abs(qRed(p) - qGreen(p)) < 24 && qBlue(p) < qRed(p) / 2) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
 }
 
 struct Game : PlayFixture {
@@ -64,6 +89,8 @@ class TestSpin : public QObject {
     void paidSpinWithoutAWin();
     void winSoundByTier_data();
     void winSoundByTier();
+    void winCaptionsStayClearOfTheDivider_data();
+    void winCaptionsStayClearOfTheDivider();
     void aSpinLastsWhatItsFramesPausesAddUpTo_data();
     void aSpinLastsWhatItsFramesPausesAddUpTo();
     void autoplayWinOffersNoGamble();
@@ -201,6 +228,49 @@ void TestSpin::winSoundByTier() {
     const int lastStop = int(clips.lastIndexOf(int(Clip::reelstopsound)));
     QVERIFY(lastStop > 0);
     QCOMPARE(clips.mid(lastStop + 1), QVector<int>({clip}));
+}
+
+void TestSpin::winCaptionsStayClearOfTheDivider_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1:1") << 1.0;
+    QTest::newRow("Large Size on 1920 x 1080") << 1.8;
+}
+
+// "Good Luck" at a paid spin's start and "No Win" at its end lie whole inside the
+// WINNER PAID box, left of its divider, their leading blanks giving way where needed.
+void TestSpin::winCaptionsStayClearOfTheDivider() {
+    QFETCH(double, scale);
+    Game g;
+    brackmoor& w = g.w();
+    w.canvas->setScale(scale);
+    QImage goodLuckShot;
+    script(g, noWinStops());
+    postWhen(
+        g.clock, [&] { return w.LABWIN->caption() == goodLuck; },
+        [&] { goodLuckShot = w.canvas->grab().toImage(); });
+    w.btnspin_MouseDown();
+    w.btnspin_MouseUp();
+    QCOMPARE(w.LABWIN->caption(), noWin);
+    const QImage noWinShot = w.canvas->grab().toImage();
+    QVERIFY(!goodLuckShot.isNull());
+
+    const QFontMetrics metrics(gameFont(w.LABWIN->fontSpec(), scale));
+    const int boxLeft = int(std::lround(winnerPaidLeft * scale));
+    const int divider = int(std::lround(winnerPaidDivider * scale));
+    const QRect row(boxLeft, w.LABWIN->y(), divider + int(std::lround(60 * scale)) - boxLeft,
+                    w.LABWIN->height());
+    for (const auto& [shot, words] : {std::pair{goodLuckShot, QStringLiteral("Good Luck")},
+                                      std::pair{noWinShot, QStringLiteral("No Win")}}) {
+        const auto [first, last] = yellowColumns(shot, row);
+        QVERIFY2(first > boxLeft, qPrintable(words));
+        QVERIFY2(last < divider - 1, qPrintable(QStringLiteral("%1 ends at %2, the divider at %3")
+                                                    .arg(words)
+                                                    .arg(last)
+                                                    .arg(divider)));
+        // Whole: as wide as the words themselves, none of them cut off.
+        QVERIFY2(last - first + 1 >= metrics.horizontalAdvance(words) - metrics.height() / 4,
+                 qPrintable(words));
+    }
 }
 
 void TestSpin::aSpinLastsWhatItsFramesPausesAddUpTo_data() {

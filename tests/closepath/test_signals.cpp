@@ -296,10 +296,11 @@ class WriteOnlyFolder {
             QDirIterator files(folder.config.path(),
                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                QDirIterator::Subdirectories);
-            while (files.hasNext())
-                given = ::lchown(QFile::encodeName(files.next()).constData(), nobody->pw_uid,
-                                 nobody->pw_gid) == 0 &&
-                        given;
+            while (files.hasNext()) {
+                const QByteArray file = QFile::encodeName(files.next());
+                if (::lchown(file.constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+                    given = false;
+            }
             if (!given)
                 return "the folder could not be given to nobody";
             folder.player = GameFolder::Player{nobody->pw_uid, nobody->pw_gid};

@@ -1,10 +1,18 @@
 // One game per configuration folder. Two games on one folder would each save the whole
 // slot at their close, the later overwriting the earlier's credits; the second start
-// is refused instead. The lock is the kernel's (flock) on the folder itself, opened
-// read-only: whatever the folder holds, whoever owns its files and whatever is removed
-// from it while a game runs, a second game finds the folder taken, and a read-only
-// folder is locked as well as any. It dies with its process however that ends: a game
-// that was killed never blocks the next start.
+// is refused instead. The locks are the kernel's (flock), and die with their process
+// however that ends: a game that was killed never blocks the next start.
+//
+// Two locks, each taken where it can be had. The folder's own, on the folder opened
+// read-only: whatever the folder holds and whatever is removed from it while a game
+// runs, a second game finds it taken, and a read-only folder is locked as well as any.
+// It needs a folder the game may read and a filesystem that locks directories (NFS
+// refuses: an exclusive lock wants a descriptor open for writing, which a directory
+// never is). And a file in the folder, running.lock, opened for writing: all a
+// folder the game can write into but not read, or one on NFS, allows. A game holding
+// the folder's lock takes the file's too, so that a game that could only reach the
+// file (the folder's mode changed meanwhile, another user sharing it) still finds the
+// folder taken; either lock taken by another game means the folder is theirs.
 #pragma once
 
 #include <QString>
@@ -14,15 +22,19 @@ class FolderLock {
     enum class State {
         held,      // this game is the only one on the folder while the lock lives
         elsewhere, // another running game holds it
-        // The folder cannot be opened at all (a plain file in its place, no permission
-        // to search it): no game can save there either, so nothing is at stake in
-        // running.
+        // Neither lock can be had: a plain file in the folder's place, or a folder the
+        // game can neither read nor write into. No game can save there either, so
+        // nothing is at stake in running.
         unavailable,
+        released, // was held, and let go: the next game may have the folder
     };
 
-    // Tries at once, never waits; creates the folder when it is missing. Writes
-    // nothing into it.
-    explicit FolderLock(const QString& folder);
+    // Locks a descriptor at once, as flock(fd, operation) does; the folder's own lock
+    // is taken through it, so that a test can refuse it as NFS does.
+    using LockCall = int (*)(int fd, int operation);
+
+    // Tries at once, never waits; creates the folder when it is missing.
+    explicit FolderLock(const QString& folder, LockCall lockFolder = nullptr);
     ~FolderLock();
 
     FolderLock(const FolderLock&) = delete;
@@ -34,6 +46,9 @@ class FolderLock {
     void release();
 
   private:
-    int m_fd = -1;
+    void letGo();
+
+    int m_folderFd = -1;
+    int m_fileFd = -1;
     State m_state = State::unavailable;
 };

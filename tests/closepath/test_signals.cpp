@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -19,9 +20,13 @@
 
 #include <csignal>
 #include <functional>
+#include <grp.h>
 #include <map>
+#include <optional>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -99,9 +104,17 @@ struct GameFolder {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.filePath(QStringLiteral("runtime")));
         env.remove(QStringLiteral("PULSE_SERVER"));
+        if (player) {
+            env.insert(QStringLiteral("HOME"), config.path());
+            const Player as = *player;
+            game.setChildProcessModifier([as] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0)
+                    ::_exit(126);
+            });
+        }
         game.setProcessEnvironment(env);
         game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game.start(QStringLiteral(BRACKMOOR_EXE), QStringList());
+        game.start(executable, QStringList());
         if (!game.waitForStarted(30000))
             return false;
         const QDeadlineTimer deadline(30000);
@@ -112,6 +125,13 @@ struct GameFolder {
     }
 
     QTemporaryDir config;
+    // The user the games run as, when not the test's own.
+    struct Player {
+        uid_t uid;
+        gid_t gid;
+    };
+    std::optional<Player> player;
+    QString executable = QStringLiteral(BRACKMOOR_EXE);
 };
 
 // The slot as the test's folder seeded it, saved in full by a close: the slot's own file.
@@ -172,6 +192,17 @@ void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()
              "the game did not end at a second signal after its save failed");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
+}
+
+// True while one of the process's threads bears `name`.
+bool hasThread(qint64 pid, const QByteArray& name) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
 }
 
 // True when no game holds the folder: the test takes the lock for an instant.
@@ -235,6 +266,67 @@ class ReadOnlyFolder {
     bool m_mounted = false;
 };
 
+// A folder its games may write into and search but not read (mode 0300). Root reads
+// through any mode, so as root the games run as `nobody`, to whom the test's folder
+// and a copy of the game are given: the build's own may lie where nobody may go.
+class WriteOnlyFolder {
+  public:
+    WriteOnlyFolder() = default;
+    WriteOnlyFolder(const WriteOnlyFolder&) = delete;
+    WriteOnlyFolder& operator=(const WriteOnlyFolder&) = delete;
+    ~WriteOnlyFolder() {
+        if (m_folder)
+            QFile::setPermissions(m_folder->folder(), readable);
+    }
+
+    // Why the folder cannot be made so, or nothing.
+    const char* make(GameFolder& folder) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                return "no user but root to run the game as";
+            struct statvfs mount {};
+            const QByteArray config = QFile::encodeName(folder.config.path());
+            if (::statvfs(config.constData(), &mount) != 0 || (mount.f_flag & ST_NOEXEC))
+                return "the temporary folder does not allow running a program from it";
+            const QString copy = folder.config.filePath(QStringLiteral("brackmoor"));
+            if (!QFile::copy(folder.executable, copy))
+                return "the game could not be copied";
+            bool given = ::chown(config.constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+            QDirIterator files(folder.config.path(),
+                               QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QByteArray file = QFile::encodeName(files.next());
+                if (::lchown(file.constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+                    given = false;
+            }
+            if (!given)
+                return "the folder could not be given to nobody";
+            folder.player = GameFolder::Player{nobody->pw_uid, nobody->pw_gid};
+            folder.executable = copy;
+        }
+        m_folder = &folder;
+        if (!QFile::setPermissions(folder.folder(),
+                                   QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return "the folder's mode could not be set";
+        return nullptr;
+    }
+
+    // The folder's files, read with the folder readable for a moment.
+    std::map<QString, QByteArray> contents() const {
+        QFile::setPermissions(m_folder->folder(), readable);
+        auto files = m_folder->contents();
+        QFile::setPermissions(m_folder->folder(), QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return files;
+    }
+
+  private:
+    static constexpr QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const GameFolder* m_folder = nullptr;
+};
+
 } // namespace
 
 class TestSignals : public QObject {
@@ -248,11 +340,12 @@ class TestSignals : public QObject {
     void oneGamePerFolder_data();
     void oneGamePerFolder();
     void aStartTheMomentACloseHasSavedReachesTheGame();
+    void theFolderIsFreeWhileTheCloseStillPlaysItsClick();
     void aCloseThatCannotSaveEndsAtASecondSignal_data();
     void aCloseThatCannotSaveEndsAtASecondSignal();
 };
 
-enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly };
+enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly, writeOnly };
 Q_DECLARE_METATYPE(FolderCase)
 
 void TestSignals::signalSavesTheSlot_data() {
@@ -315,6 +408,7 @@ void TestSignals::oneGamePerFolder_data() {
     QTest::newRow("a running.lock that cannot be opened") << FolderCase::lockUnopenable;
     QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
     QTest::newRow("a read-only folder") << FolderCase::readOnly;
+    QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly;
 }
 
 void TestSignals::oneGamePerFolder() {
@@ -324,6 +418,7 @@ void TestSignals::oneGamePerFolder() {
     const QDir dir(folder.folder());
     const QString lockName = QStringLiteral("running.lock");
     ReadOnlyFolder readOnly;
+    WriteOnlyFolder writeOnly;
     switch (setup) {
     case FolderCase::fresh:
         break;
@@ -346,14 +441,21 @@ void TestSignals::oneGamePerFolder() {
         if (!readOnly.make(folder.folder()))
             QSKIP("the folder could not be made read-only for this user");
         break;
+    case FolderCase::writeOnly:
+        if (const char* why = writeOnly.make(folder))
+            QSKIP(why);
+        break;
     }
+    const auto contents = [&] {
+        return setup == FolderCase::writeOnly ? writeOnly.contents() : folder.contents();
+    };
 
     QProcess first;
     QVERIFY2(folder.start(first), "the first game never came up");
     // As a clean-up tool or a player tidying the folder would.
     if (setup == FolderCase::lockDeleted)
         QVERIFY(QFile::remove(dir.filePath(lockName)));
-    const auto before = folder.contents();
+    const auto before = contents();
 
     // The second copy takes the signals over while its box shows: a signal answers the
     // box, as a player closing the terminal that started it would expect, and it ends
@@ -363,7 +465,7 @@ void TestSignals::oneGamePerFolder() {
     QVERIFY2(folder.start(second), "the second copy ended or hung before it came up");
     endBy(second, SIGTERM, 10000);
     RETURN_IF_FAILED();
-    QVERIFY2(folder.contents() == before, "the second copy ran a game and saved it");
+    QVERIFY2(contents() == before, "the second copy ran a game and saved it");
 
     QCOMPARE(first.state(), QProcess::Running);
     if (setup == FolderCase::readOnly) {
@@ -413,6 +515,35 @@ void TestSignals::aStartTheMomentACloseHasSavedReachesTheGame() {
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
+}
+
+// The folder comes free as soon as the close has saved, while the closing game still
+// plays its click out. The sound thread that plays it lives until the game's last steps:
+// a folder let go only as the game ends would come free after that thread had gone.
+void TestSignals::theFolderIsFreeWhileTheCloseStillPlaysItsClick() {
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    QProcess game;
+    QVERIFY(folder.start(game));
+    const pid_t pid = pid_t(game.processId());
+    QVERIFY2(hasThread(pid, "sound"), "no sound thread to tell the game's last steps by");
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+
+    const QDeadlineTimer deadline(30000);
+    while (!folderIsFree(folder.folder()) && !deadline.hasExpired()) {
+    }
+    ::kill(pid, SIGSTOP); // a stopped process still ends with its QProcess
+    char state = processState(pid);
+    while (state != 'T' && state != 'Z' && state != 0 && !deadline.hasExpired())
+        state = processState(pid);
+    QVERIFY2(state == 'T' && hasThread(pid, "sound"),
+             "the folder stayed locked until the game had played its click out");
+    verifySavedInFull(folder);
+    RETURN_IF_FAILED();
+    ::kill(pid, SIGCONT);
+    QVERIFY(game.waitForFinished(30000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
 }
 
 // The second request by each of the signals that end the game.

@@ -8,10 +8,12 @@
 #include "shared/settingsstore.h"
 #include "shared/wave.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <string>
 
 class TestPlatform : public QObject {
@@ -35,6 +37,10 @@ class TestPlatform : public QObject {
     void memoryStoreLogsWritesAndReadsMissingAsEmpty();
     void iniStoreRoundTripsAndSurvivesGarbage();
     void folderLockTakesTheFolderAndGivesItBack();
+    void folderLockFallsBackToAFileInTheFolder_data();
+    void folderLockFallsBackToAFileInTheFolder();
+    void folderLockIsNotInheritedByAChild_data();
+    void folderLockIsNotInheritedByAChild();
     void decodesEightAndSixteenBitWaves();
     void rejectsWhatIsNotPcm();
 };
@@ -390,13 +396,14 @@ void TestPlatform::folderLockTakesTheFolderAndGivesItBack() {
     {
         FolderLock first(folder);
         QCOMPARE(first.state(), FolderLock::State::held);
-        // Made when missing, and left empty: the lock is the folder's own.
-        QVERIFY(QDir(folder).exists());
+        // Made when missing, holding nothing but the empty lock file.
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                         QDir::NoDotAndDotDot),
-                 QStringList());
+                 QStringList{QStringLiteral("running.lock")});
+        QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("running.lock"))).size(), 0);
         QCOMPARE(FolderLock(folder).state(), FolderLock::State::elsewhere);
         first.release();
+        QCOMPARE(first.state(), FolderLock::State::released);
         QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
     }
     QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
@@ -406,7 +413,112 @@ void TestPlatform::folderLockTakesTheFolderAndGivesItBack() {
     QFile plain(file);
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    QCOMPARE(FolderLock(file).state(), FolderLock::State::unavailable);
+    FolderLock none(file);
+    QCOMPARE(none.state(), FolderLock::State::unavailable);
+    none.release();
+    QCOMPARE(none.state(), FolderLock::State::unavailable);
+}
+
+namespace {
+
+// The folder's own lock refused as a filesystem refuses it.
+template <int refusal> int refused(int, int) {
+    errno = refusal;
+    return -1;
+}
+
+// The kernel's own answer.
+const FolderLock::LockCall kernels = nullptr;
+
+enum class LockFile { absent, directory, danglingLink };
+
+} // namespace
+Q_DECLARE_METATYPE(LockFile)
+Q_DECLARE_METATYPE(FolderLock::State)
+Q_DECLARE_METATYPE(FolderLock::LockCall)
+
+// NFS refuses a directory's exclusive lock; the lock file then decides, and a game that
+// could lock the folder holds the file as well, so games that reach the folder
+// differently still agree.
+void TestPlatform::folderLockFallsBackToAFileInTheFolder_data() {
+    using LockCall = FolderLock::LockCall;
+    QTest::addColumn<LockCall>("firstLock");
+    QTest::addColumn<LockCall>("secondLock");
+    QTest::addColumn<LockFile>("lockFile");
+    QTest::addColumn<FolderLock::State>("first");
+    QTest::addColumn<FolderLock::State>("second");
+    const auto held = FolderLock::State::held;
+    const auto elsewhere = FolderLock::State::elsewhere;
+    const auto unavailable = FolderLock::State::unavailable;
+    const auto file = LockFile::absent;
+    const LockCall nfs = &refused<EBADF>;
+    QTest::newRow("both refused as NFS refuses (EBADF)") << nfs << nfs << file << held << elsewhere;
+    QTest::newRow("both refused (ENOLCK)")
+        << LockCall(&refused<ENOLCK>) << LockCall(&refused<ENOLCK>) << file << held << elsewhere;
+    QTest::newRow("both refused (EINVAL)")
+        << LockCall(&refused<EINVAL>) << LockCall(&refused<EINVAL>) << file << held << elsewhere;
+    QTest::newRow("the first locks the folder, the second only the file")
+        << kernels << nfs << file << held << elsewhere;
+    QTest::newRow("the first locks only the file, the second the folder")
+        << nfs << kernels << file << held << elsewhere;
+    // Taken by another game: the file is not asked.
+    QTest::newRow("the folder's lock taken elsewhere")
+        << LockCall(&refused<EWOULDBLOCK>) << kernels << file << elsewhere << held;
+    QTest::newRow("refused, and the lock file a directory")
+        << nfs << nfs << LockFile::directory << unavailable << unavailable;
+    QTest::newRow("refused, and the lock file a link leading out of the folder")
+        << nfs << nfs << LockFile::danglingLink << unavailable << unavailable;
+}
+
+void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
+    QFETCH(FolderLock::LockCall, firstLock);
+    QFETCH(FolderLock::LockCall, secondLock);
+    QFETCH(LockFile, lockFile);
+    QFETCH(FolderLock::State, first);
+    QFETCH(FolderLock::State, second);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Slots_Brackmoor"));
+    const QString lockPath = QDir(folder).filePath(QStringLiteral("running.lock"));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(folder));
+    if (lockFile == LockFile::directory)
+        QVERIFY(QDir().mkdir(lockPath));
+    if (lockFile == LockFile::danglingLink)
+        QVERIFY(QFile::link(outside, lockPath));
+
+    FolderLock firstGame(folder, firstLock);
+    QCOMPARE(firstGame.state(), first);
+    QCOMPARE(FolderLock(folder, secondLock).state(), second);
+    firstGame.release();
+    if (second == FolderLock::State::elsewhere)
+        QCOMPARE(FolderLock(folder, secondLock).state(), FolderLock::State::held);
+    QVERIFY(!QFileInfo::exists(outside));
+}
+
+void TestPlatform::folderLockIsNotInheritedByAChild_data() {
+    QTest::addColumn<FolderLock::LockCall>("folderLock");
+    QTest::newRow("the folder's lock and the file's") << kernels;
+    QTest::newRow("the file's alone") << FolderLock::LockCall(&refused<ENOLCK>);
+}
+
+// A program the game starts (the browser for the about window's address) may outlive
+// it; the folder must come free all the same.
+void TestPlatform::folderLockIsNotInheritedByAChild() {
+    QFETCH(FolderLock::LockCall, folderLock);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Slots_Brackmoor"));
+    FolderLock game(folder, folderLock);
+    QCOMPARE(game.state(), FolderLock::State::held);
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(child.waitForStarted(10000));
+    game.release();
+    QCOMPARE(child.state(), QProcess::Running);
+    QCOMPARE(FolderLock(folder, folderLock).state(), FolderLock::State::held);
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
 }
 
 void TestPlatform::decodesEightAndSixteenBitWaves() {

@@ -221,6 +221,10 @@ void brackmoor::placeBeforeShowing(bool atCorner) {
     // move would take it out of that state.
     if (m_platform.display.isGameMode())
         return;
+    // Placed before the window system has the window, so the place counts as the
+    // program's own when the window manager first places it.
+    if (atCorner)
+        placeAtCorner();
     m_frameTold = m_platform.display.askFrame(*this);
     fitWindow();
     if (atCorner)

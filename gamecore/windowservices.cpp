@@ -14,7 +14,7 @@ WindowServices WindowServices::over(QWidget& window) {
     };
     services.setEnabled = [w](bool enabled) { w->setEnabled(enabled); };
     services.show = [w] { w->show(); };
-    services.centre = [] {};
+    services.toCorner = [] {};
     services.owner = [w] { return w; };
     return services;
 }

@@ -13,9 +13,9 @@ struct WindowServices {
     std::function<void(const QString& caption)> setCaption;
     std::function<void(bool enabled)> setEnabled;
     std::function<void()> show;
-    // Brings the window back to the middle of its screen with its whole frame on it,
-    // after the desktop's own display mode returns. Nothing over a window of a test.
-    std::function<void()> centre;
+    // Puts the window at the top left of its screen with its whole frame on it, after
+    // the desktop's own display mode returns. Nothing over a window of a test.
+    std::function<void()> toCorner;
     // The window the side windows belong to: they stay in front of it, are placed on
     // its screen and are scaled as its layout is.
     std::function<QWidget*()> owner;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Modbrackmoor;
@@ -89,8 +90,8 @@ class brackmoor : public QWidget,
     // Follows the display mode: the game's layout full screen, scaled and centred, or
     // a normal window at 1:1 (smaller where the screen leaves less room).
     void applyDisplayMode(bool gameMode);
-    // Brings the normal window back centred on its screen, its whole frame on it.
-    void centreWindow();
+    // Puts the normal window at the screen's corner, its whole frame on the screen.
+    void placeAtCorner();
     bool hasClosed() const { return m_closed; }
 
     // Settles into `bank` whatever a feature still holds when the window closes, so a
@@ -129,6 +130,7 @@ class brackmoor : public QWidget,
     void wireSideWindows();
     void placeCanvas();
     void fitWindow();
+    void placeBeforeShowing(bool atCorner);
     void followFrame();
     void settleAndSave();
     int clipLengthMs(Clip clip) const;
@@ -154,7 +156,9 @@ class brackmoor : public QWidget,
     // and the window manager's frame it was worked out with.
     double m_fitScale = 1.0;
     QMargins m_fittedFrame;
-    bool m_centred = false;  // placed by centreWindow: kept centred as its frame changes
-    QMargins m_centredFrame; // its own frame when last centred: none if only expected
+    // The frame the window manager said it would draw, asked before the window showed.
+    std::optional<QMargins> m_frameTold;
+    bool m_cornered = false;  // placed by placeAtCorner: kept there as its frame changes
+    QMargins m_corneredFrame; // its own frame when last placed: none if only expected
     std::unique_ptr<FrameWatch> m_frameWatch;
 };

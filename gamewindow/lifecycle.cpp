@@ -52,11 +52,7 @@ void brackmoor::Form_Load() {
     else if (m_mod.sizescreen == 600)
         m_mod.resetresolution();
 
-    // In the 800 x 600 mode the full-screen state keeps the window at the corner; a
-    // move would take it out of that state.
-    if (screenWidth != 800 && screenHeight != 600 && !m_platform.display.isGameMode())
-        move(0, 0);
-
+    placeBeforeShowing(screenWidth != 800 && screenHeight != 600);
     show();
 
     if (m_mod.machinepay == 0)
@@ -173,23 +169,44 @@ void brackmoor::tmrshowbuttons_Timer() {
 
 void brackmoor::applyDisplayMode(bool gameMode) {
     if (gameMode) {
-        m_centred = false;
+        m_cornered = false;
         m_platform.display.showFullScreen(*this);
-    } else {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        fitWindow();
-        m_frameWatch->start();
+        placeCanvas();
+        return;
     }
-    placeCanvas();
+    // Out of full screen, the window manager frames the window anew. Where it tells the
+    // frame before it frames a window, the window leaves the screen for that moment and
+    // shows once more, fitted and placed on the frame it then gets; otherwise it would
+    // first stand where it was reckoned on no frame, or a frame guessed.
+    bool showAgain = isVisible() && m_platform.display.windowManagerRuns() == true;
+    if (showAgain)
+        hide();
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // Of a fixed size before the window manager is asked: it draws no resize grip then.
+    fitWindow();
+    if (showAgain) {
+        m_frameTold = m_platform.display.askFrame(*this);
+        // Told nothing in time: back at once, and fitted on the frame expected.
+        if (!m_frameTold) {
+            show();
+            showAgain = false;
+        }
+        fitWindow();
+    }
+    placeAtCorner();
+    if (showAgain)
+        show();
+    m_frameWatch->start();
 }
 
 // The layout at 1:1, or scaled down as far as it must be for the window and its frame
 // to fit the free part of the screen, so that every control can be reached.
 void brackmoor::fitWindow() {
-    // Not yet shown, it is fitted on no frame, as the start leaves it: the window manager
-    // places it by its own rule when it frames it, which tells the window its frame.
+    // Not shown, it is fitted on the frame the window manager said it would draw, or
+    // else on no frame: the window manager places it by its own rule when it frames it,
+    // which tells the window its frame.
     m_fittedFrame = isVisible() ? m_platform.display.expectedFrame(*this)
-                                : m_platform.display.frameMargins(*this);
+                                : m_frameTold.value_or(m_platform.display.frameMargins(*this));
     m_fitScale = m_platform.display.fitScale(canvas->layoutSize(), m_fittedFrame);
     const QSize layout = canvas->layoutSize();
     setFixedSize(int(std::lround(layout.width() * m_fitScale)),
@@ -197,16 +214,46 @@ void brackmoor::fitWindow() {
     placeCanvas();
 }
 
-void brackmoor::centreWindow() {
-    m_centred = true;
-    m_centredFrame = m_platform.display.frameMargins(*this);
-    move(m_platform.display.centredFrame(size().grownBy(m_platform.display.expectedFrame(*this))));
+// Fitted, and at the corner where the start asks it, before the window first shows: a
+// window that shows and then changes is seen twice.
+void brackmoor::placeBeforeShowing(bool atCorner) {
+    // In the 800 x 600 mode the full-screen state keeps the window at the corner; a
+    // move would take it out of that state.
+    if (m_platform.display.isGameMode())
+        return;
+    // Placed before the window system has the window, so the place counts as the
+    // program's own when the window manager first places it.
+    if (atCorner)
+        placeAtCorner();
+    m_frameTold = m_platform.display.askFrame(*this);
+    fitWindow();
+    if (atCorner)
+        placeAtCorner();
+}
+
+void brackmoor::placeAtCorner() {
+    if (m_platform.display.isGameMode())
+        return;
+    m_cornered = true;
+    m_corneredFrame = m_platform.display.frameMargins(*this);
+    const QPoint corner = m_platform.display.cornerFrame();
+    // Not shown, of a frame not told, it is placed by its frame: the window manager puts
+    // the frame it draws there.
+    if (!isVisible() && !m_frameTold) {
+        move(corner);
+        return;
+    }
+    // Otherwise a move is reckoned with the frame Qt knows, which it learns late and
+    // keeps from the full-screen state meanwhile: the window's inside is placed instead,
+    // inside the frame expected.
+    const QMargins frame = isVisible() ? m_platform.display.expectedFrame(*this) : m_fittedFrame;
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 // The window manager frames the window only after it is shown, and frames it anew
 // after the full-screen state: until then the window is fitted and placed on the frame
 // expected, and worked out again as soon as its own frame is known. Placed before that,
-// it is centred again even where the frame expected was right: the window system may
+// it is placed again even where the frame expected was right: the window system may
 // take the position of a window it has not yet seen framed as its client's, and the
 // frame then stands a title bar lower.
 void brackmoor::followFrame() {
@@ -215,8 +262,8 @@ void brackmoor::followFrame() {
     const bool refit = m_platform.display.expectedFrame(*this) != m_fittedFrame;
     if (refit)
         fitWindow();
-    if (m_centred && (refit || m_platform.display.frameMargins(*this) != m_centredFrame))
-        centreWindow();
+    if (m_cornered && (refit || m_platform.display.frameMargins(*this) != m_corneredFrame))
+        placeAtCorner();
 }
 
 void brackmoor::resizeEvent(QResizeEvent* event) {

@@ -30,7 +30,7 @@ void brackmoor::wireGamble() {
 
 void brackmoor::wireSideWindows() {
     sideWindows->window = WindowServices::over(*this);
-    sideWindows->window.centre = [this] { centreWindow(); };
+    sideWindows->window.toCorner = [this] { placeAtCorner(); };
     // The menu opens on a mere pointer movement over MENU, no button held.
     btnopenmenu->setMouseTracking(true);
     btnopenmenu->onMouseMove = [this] { sideWindows->btnopenmenu_MouseMove(); };

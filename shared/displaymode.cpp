@@ -2,11 +2,16 @@
 
 #include "shared/clock.h"
 #include "shared/twips.h"
+#include "shared/x11windowmanager.h"
 
 #include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
+
+WindowManagerQueries WindowManagerQueries::x11() {
+    return {x11::windowManagerRuns, x11::frameBeforeShowing};
+}
 
 DisplayMode::DisplayMode(std::function<ScreenArea()> screen) : m_screen(std::move(screen)) {}
 
@@ -57,17 +62,6 @@ double DisplayMode::fitScale(QSize layout, QMargins frame) const {
     return std::clamp(std::min(across, down), 0.1, 1.0);
 }
 
-QPoint DisplayMode::centredFrame(QSize outer) const {
-    const ScreenArea screen = desktop();
-    QPoint corner = centredOn(screen.whole, outer);
-    const QRect room = screen.available;
-    if (!room.isEmpty()) {
-        corner.setX(std::max(room.left(), std::min(corner.x(), room.right() + 1 - outer.width())));
-        corner.setY(std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - outer.height())));
-    }
-    return corner;
-}
-
 QPoint DisplayMode::centredOn(const QRect& area, QSize outer) {
     const int top = (area.height() - outer.height()) * twips::perPixel / 2;
     const int left = (area.width() - outer.width()) * twips::perPixel / 2;
@@ -81,21 +75,45 @@ QMargins DisplayMode::toolkitFrame(const QWidget& window) {
             outer.bottom() - inner.bottom()};
 }
 
-QMargins DisplayMode::frameMargins(const QWidget& window) {
-    const QMargins frame = m_frameReader ? m_frameReader(window) : toolkitFrame(window);
-    if (!frame.isNull())
-        m_lastFrame = frame;
-    return frame;
+QPoint DisplayMode::cornerFrame() const {
+    const ScreenArea screen = desktop();
+    return (screen.available.isEmpty() ? screen.whole : screen.available).topLeft();
 }
 
-QMargins DisplayMode::expectedFrame(const QWidget& window) {
+std::optional<bool> DisplayMode::windowManagerRuns() const {
+    return m_windowManager.runs ? m_windowManager.runs() : std::nullopt;
+}
+
+QMargins DisplayMode::frameMargins(const QWidget& window) const {
+    if (unframed())
+        return {};
+    return m_frameReader ? m_frameReader(window) : toolkitFrame(window);
+}
+
+QMargins DisplayMode::expectedFrame(const QWidget& window) const {
     // Most window managers draw a title bar of 20 to 30 pixels and a thin border; too
     // much is better than too little, for the window is fitted again once its own
     // frame is known.
     static constexpr QMargins typical(4, 30, 4, 4);
+    if (unframed())
+        return {};
     if (const QMargins own = frameMargins(window); !own.isNull())
         return own;
     return m_lastFrame.isNull() ? typical : m_lastFrame;
+}
+
+std::optional<QMargins> DisplayMode::askFrame(QWidget& window) {
+    if (window.isVisible() || windowManagerRuns() != true || !m_windowManager.frameBeforeShowing)
+        return std::nullopt;
+    const std::optional<QMargins> told = m_windowManager.frameBeforeShowing(window);
+    if (told && !told->isNull())
+        m_lastFrame = *told;
+    return told;
+}
+
+void DisplayMode::noteFramed(const QWidget& window) {
+    if (const QMargins frame = frameMargins(window); !frame.isNull())
+        m_lastFrame = frame;
 }
 
 FrameWatch::FrameWatch(DisplayMode& display, Clock& clock, QWidget& window,
@@ -110,6 +128,10 @@ FrameWatch::~FrameWatch() {
 }
 
 void FrameWatch::start() {
+    if (m_display.unframed()) {
+        m_poll->setEnabled(false);
+        return;
+    }
     m_checks = 0;
     m_poll->setInterval(quickMs);
     m_poll->setEnabled(true);
@@ -128,12 +150,13 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
 void FrameWatch::check() {
     const bool normal = m_window.isVisible() &&
                         !(m_window.windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized));
-    if (!normal) {
+    if (!normal || m_display.unframed()) {
         m_poll->setEnabled(false);
         return;
     }
     if (!m_display.frameMargins(m_window).isNull()) {
         m_poll->setEnabled(false);
+        m_display.noteFramed(m_window);
         m_framed();
         return;
     }

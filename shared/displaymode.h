@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class GameTimer;
@@ -29,6 +30,18 @@ struct ScreenArea {
 
     // A screen of `size` with no panel on it.
     static ScreenArea allFree(QSize size) { return {QRect({0, 0}, size), QRect({0, 0}, size)}; }
+};
+
+// The window manager, as the window system can tell of it; tests stand in their own.
+struct WindowManagerQueries {
+    // Whether one runs at all; unknown where the window system cannot tell.
+    std::function<std::optional<bool>()> runs;
+    // The frame it would draw around a window not yet shown; unknown when it does not
+    // say in time.
+    std::function<std::optional<QMargins>(QWidget&)> frameBeforeShowing;
+
+    // The X server's own account; unknown off X11.
+    static WindowManagerQueries x11();
 };
 
 class DisplayMode {
@@ -58,21 +71,36 @@ class DisplayMode {
     // The largest scale, at most 1, at which a layout of `layout` pixels inside a frame
     // of `frame` fits the available area.
     double fitScale(QSize layout, QMargins frame) const;
-    // Where a window frame of `outer` size stands centred on the screen, as the side
-    // windows are, moved as little as needed to lie wholly in the available area.
-    QPoint centredFrame(QSize outer) const;
     // Where a frame of `outer` size stands centred on `area`, reckoned in whole twips as
     // the layout is (a large screen needs more than 16 bits of them).
     static QPoint centredOn(const QRect& area, QSize outer);
+    // Where a window's frame stands at the screen's corner: the top left of the part
+    // the desktop leaves to windows, so the title bar is on the screen.
+    QPoint cornerFrame() const;
+
+    // Whether a window manager runs; unknown where the window system cannot tell (then
+    // windows are expected to be framed, as on nearly every desktop).
+    std::optional<bool> windowManagerRuns() const;
+    // Nothing frames a window: a bare X server.
+    bool unframed() const { return windowManagerRuns() == false; }
     // The window manager's frame around `window`, as far as the window system has told
-    // it: none before the window is framed, or while it is full screen.
-    QMargins frameMargins(const QWidget& window);
-    // The frame to reckon with when fitting or placing a normal window: its own once
-    // known; until then the frame the game's windows were last seen with, or a typical
-    // title bar and border. Reckoned with no frame at all, a window that exactly fills
-    // the free area would keep its title bar above the screen, and would change nothing
-    // that makes the window system tell it the frame it has.
-    QMargins expectedFrame(const QWidget& window);
+    // it: none before the window is framed, while it is full screen, or where no window
+    // manager runs.
+    QMargins frameMargins(const QWidget& window) const;
+    // The frame to reckon with when fitting or placing a normal window: none where no
+    // window manager runs; its own once known; until then the frame the game's windows
+    // were last framed with, or a typical title bar and border. Reckoned with no frame
+    // at all, a window that exactly fills the free area would keep its title bar above
+    // the screen, and would change nothing that makes the window system tell it the
+    // frame it has.
+    QMargins expectedFrame(const QWidget& window) const;
+    // Asks the window manager, while `window` is not shown, for the frame it will draw
+    // around it, and keeps the answer as the frame windows are framed with. Unknown
+    // where no window manager runs, off X11, or when it did not answer in time.
+    std::optional<QMargins> askFrame(QWidget& window);
+    // `window` is known to stand in its frame now: its frame is the one to expect of
+    // the game's windows from now on.
+    void noteFramed(const QWidget& window);
     // The frame Qt knows of: Qt's frame geometry against the window's.
     static QMargins toolkitFrame(const QWidget& window);
     // Stands in for the window system's account of frames (tests: frames that arrive
@@ -80,6 +108,9 @@ class DisplayMode {
     void setFrameReader(std::function<QMargins(const QWidget&)> reader) {
         m_frameReader = std::move(reader);
     }
+    // Stands in for the window manager's account of itself (tests: none, or one that
+    // tells frames before windows are shown).
+    void setWindowManager(WindowManagerQueries queries) { m_windowManager = std::move(queries); }
 
   private:
     void change(bool gameMode);
@@ -87,6 +118,7 @@ class DisplayMode {
     std::function<ScreenArea()> m_screen;
     std::function<void(bool)> m_listener;
     std::function<QMargins(const QWidget&)> m_frameReader;
+    WindowManagerQueries m_windowManager = WindowManagerQueries::x11();
     QMargins m_lastFrame;
     bool m_gameMode = false;
 };

@@ -501,10 +501,7 @@ void brackmooroptions::cmdlargescreen_Click() {
 void brackmooroptions::cmdorigonal_Click() {
     m_seam.mod.sizescreen = 600;
     m_seam.mod.resetresolution();
-    // Centred rather than at the corner: a window coming out of full screen has no
-    // frame yet, and at the corner its title bar and close box would end above the
-    // screen.
-    m_main.centre();
+    m_main.toCorner();
     unload();
 }
 

@@ -321,17 +321,24 @@ void TestMenu::sideWindowsTakeTheMainWindowsScale() {
 
 void TestMenu::sideWindowsCentredByTheirFrame_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window : {"options", "about", "pay table"})
-        QTest::newRow(window) << QString(window);
+    QTest::addColumn<bool>("windowManager");
+    for (const bool windowManager : {true, false})
+        for (const char* window : {"options", "about", "pay table"})
+            QTest::addRow("%s%s", window, windowManager ? "" : ", no window manager")
+                << QString(window) << windowManager;
 }
 
 // Each side window is placed before the window manager has framed it, and told of its
 // frame only seconds later; it ends with its frame's centre on the screen's centre.
+// Where no window manager runs, it is centred as it is, with no frame.
 void TestMenu::sideWindowsCentredByTheirFrame() {
     QFETCH(QString, window);
+    QFETCH(bool, windowManager);
     GameFixture g;
     constexpr qint64 frameToldAt = 3000;
     g.tellFramesFrom(frameToldAt);
+    if (!windowManager)
+        g.display.setWindowManager({[] { return std::optional<bool>(false); }, {}});
     brackmoor& w = g.start();
     SideWindow* side = nullptr;
     if (window == "options") {
@@ -347,7 +354,11 @@ void TestMenu::sideWindowsCentredByTheirFrame() {
     QCoreApplication::processEvents();
     g.clock.advance(frameToldAt + 100 - g.clock.now());
     QCoreApplication::processEvents();
-    QCOMPARE(side->frameGeometry().center(), w.screen()->geometry().center());
+    const QRect screen = w.screen()->geometry();
+    if (windowManager)
+        QCOMPARE(side->frameGeometry().center(), screen.center());
+    else // the test platform draws a frame of its own that no window manager would
+        QCOMPARE(side->pos(), DisplayMode::centredOn(screen, side->size()));
 }
 
 QTEST_MAIN(TestMenu)

@@ -17,10 +17,21 @@ const QMap<QString, QString> playedSlot = {
     {"jackpotbank", "2500"},    {"grand", "2100000"},  {"major", "210000"},
     {"minor", "2100"}};
 
-// The normal window as the desktop mode leaves it: out of full screen, its layout at
-// 1:1 or, where the free area is smaller, as large as still fits, and its whole frame
-// on the free area, centred on the screen where it fits there.
-void checkNormalWindow(GameFixture& g, const QRect& screen, const QRect& free) {
+// Whether the window's inside stands with its frame at `corner`. The test platform may
+// hold an inside off the screen's edge by a frame of its own, which a bare X server
+// would not draw.
+bool insideAtCorner(const QWidget& w, QPoint corner, QMargins frame) {
+    const QPoint at = w.geometry().topLeft();
+    const QPoint asked = corner + QPoint(frame.left(), frame.top());
+    const QMargins own = DisplayMode::toolkitFrame(w);
+    return at == asked ||
+           at == QPoint(std::max(asked.x(), own.left()), std::max(asked.y(), own.top()));
+}
+
+// The normal window as "Origonal Screen Size" leaves it: out of full screen, its layout
+// at 1:1 or, where the free area is smaller, as large as still fits, and its frame at
+// the free area's top left, so its inside stands that frame's border and title bar in.
+void checkNormalWindow(GameFixture& g, const QRect& free) {
     brackmoor& w = *g.window;
     // The window system tells the window its frame only through its own events, and the
     // game hears of it at its watch's next look.
@@ -28,7 +39,9 @@ void checkNormalWindow(GameFixture& g, const QRect& screen, const QRect& free) {
     g.clock.advance(100);
     QCoreApplication::processEvents();
     QVERIFY(!w.isFullScreen());
-    const QRect frame = w.frameGeometry();
+    const QMargins frameMargins = g.display.frameMargins(w);
+    QVERIFY(insideAtCorner(w, free.topLeft(), frameMargins));
+    const QRect frame(free.topLeft(), w.size().grownBy(frameMargins));
     QVERIFY2(free.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                   .arg(frame.x())
                                                   .arg(frame.y())
@@ -39,9 +52,49 @@ void checkNormalWindow(GameFixture& g, const QRect& screen, const QRect& free) {
     if (scale < 1.0)
         QVERIFY(frame.width() >= free.width() - 1 || frame.height() >= free.height() - 1);
     QCOMPARE(w.size(), w.canvas->size());
-    QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
-    QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1 || frame.top() == free.top());
 }
+
+// A window manager that tells the frame it will draw before a window shows, and draws
+// it as the window shows.
+struct TellingWindowManager {
+    explicit TellingWindowManager(GameFixture& g, QMargins frame) {
+        g.display.setWindowManager({[] { return std::optional<bool>(true); },
+                                    [this, frame](QWidget& window) {
+                                        ++asked;
+                                        askedWhileShown += window.isVisible();
+                                        return std::optional<QMargins>(frame);
+                                    }});
+        g.display.setFrameReader([frame](const QWidget& window) {
+            return window.isVisible() && !window.isFullScreen() ? frame : QMargins();
+        });
+    }
+    int asked = 0;
+    int askedWhileShown = 0;
+};
+
+// Every place and size the window stood at while shown, from its showing on.
+class ShownGeometries : public QObject {
+  public:
+    explicit ShownGeometries(QWidget& window) : m_window(window) {
+        window.installEventFilter(this);
+    }
+    QVector<QRect> seen;
+    int shows = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show)
+            ++shows;
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+            m_window.isVisible() && (seen.isEmpty() || seen.last() != m_window.geometry()))
+            seen << m_window.geometry();
+        return false;
+    }
+
+  private:
+    QWidget& m_window;
+};
 
 QStringList statisticsShown(const brackmooroptions& o) {
     QStringList shown{o.lblcurrentplayer->caption()};
@@ -75,6 +128,8 @@ class TestOptions : public QObject {
     void originalScreenSize();
     void screenSizeButtonsOnEachScreen_data();
     void screenSizeButtonsOnEachScreen();
+    void frameToldBeforeShowingIsTheOnlyPlaceShown_data();
+    void frameToldBeforeShowingIsTheOnlyPlaceShown();
 };
 
 void TestOptions::openingSavesFirstListsTheSlotsAndWritesTheOpeningTexts() {
@@ -552,39 +607,62 @@ void TestOptions::originalScreenSize() {
     o = openOptions(w);
     click(o->cmdorigonal);
     QVERIFY(!g.display.isGameMode());
-    checkNormalWindow(g, QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768));
+    checkNormalWindow(g, QRect(0, 0, 1024, 768));
     QVERIFY(o->isUnloaded());
 }
 
 void TestOptions::screenSizeButtonsOnEachScreen_data() {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("free"); // empty: the whole screen
     QTest::addColumn<bool>("fullScreenStart");
     QTest::addColumn<bool>("frameLate");
+    QTest::addColumn<bool>("windowManager");
     for (const bool start : {false, true}) {
         const char* how = start ? "full-screen start" : "desktop start";
-        QTest::addRow("1024x768, %s", how) << QSize(1024, 768) << start << false;
-        QTest::addRow("1920x1080, %s", how) << QSize(1920, 1080) << start << false;
-        QTest::addRow("800x600, %s", how) << QSize(800, 600) << start << false;
+        QTest::addRow("1024x768, %s", how) << QSize(1024, 768) << QRect() << start << false << true;
+        QTest::addRow("1920x1080, %s", how)
+            << QSize(1920, 1080) << QRect() << start << false << true;
+        QTest::addRow("800x600, %s", how) << QSize(800, 600) << QRect() << start << false << true;
         // 1920 x 1080 at a scale factor of 2: less room than the layout needs.
-        QTest::addRow("960x540, %s", how) << QSize(960, 540) << start << false;
+        QTest::addRow("960x540, %s", how) << QSize(960, 540) << QRect() << start << false << true;
+        // A bare X server: nothing frames the window, and the layout fills the screen.
+        QTest::addRow("800x600, no window manager, %s", how)
+            << QSize(800, 600) << QRect() << start << false << false;
+        QTest::addRow("1024x768, no window manager, %s", how)
+            << QSize(1024, 768) << QRect() << start << false << false;
     }
+    // A panel along the top: the corner is below it.
+    QTest::addRow("1024x768, panel at the top, full-screen start")
+        << QSize(1024, 768) << QRect(0, 32, 1024, 736) << true << false << true;
     // The frame told only well after the full-screen state ends. On a screen the layout
     // exactly fills, the unframed window fills it too, and no move or resize of its own
     // would ever tell it of the frame.
-    QTest::addRow("800x600, full-screen start, frame late") << QSize(800, 600) << true << true;
-    QTest::addRow("1920x1080, full-screen start, frame late") << QSize(1920, 1080) << true << true;
+    QTest::addRow("800x600, full-screen start, frame late")
+        << QSize(800, 600) << QRect() << true << true << true;
+    QTest::addRow("1920x1080, full-screen start, frame late")
+        << QSize(1920, 1080) << QRect() << true << true << true;
 }
 
 void TestOptions::screenSizeButtonsOnEachScreen() {
     QFETCH(QSize, screen);
+    QFETCH(QRect, free);
     QFETCH(bool, fullScreenStart);
     QFETCH(bool, frameLate);
+    QFETCH(bool, windowManager);
     GameFixture g(screen);
+    g.availableArea = free;
     // Every frame told three seconds after the start: later than a watch that gave up
     // after two seconds would still look.
     constexpr qint64 frameToldAt = 3000;
     if (frameLate)
         g.tellFramesFrom(frameToldAt);
+    int windowManagerAsked = 0;
+    if (!windowManager)
+        g.display.setWindowManager({[&windowManagerAsked] {
+                                        ++windowManagerAsked;
+                                        return std::optional<bool>(false);
+                                    },
+                                    {}});
     if (fullScreenStart)
         storeSlot(g, 1, {{"sizescreen", "800"}});
     brackmoor& w = g.start();
@@ -616,7 +694,8 @@ void TestOptions::screenSizeButtonsOnEachScreen() {
     click(o->cmdorigonal);
     QVERIFY(o->isUnloaded());
     QVERIFY(!g.display.isGameMode());
-    const bool roomForTheLayout = screen.width() > 800 && screen.height() > 600;
+    const QRect room = free.isEmpty() ? whole : free;
+    const bool roomForTheLayout = room.width() > 800 && room.height() > 600;
     if (frameLate) {
         // Before the frame is told the layout already leaves room for one.
         g.clock.advance(frameToldAt - 1 - g.clock.now());
@@ -624,8 +703,61 @@ void TestOptions::screenSizeButtonsOnEachScreen() {
         QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
         g.clock.advance(1);
     }
-    checkNormalWindow(g, whole, whole);
-    QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
+    checkNormalWindow(g, room);
+    if (windowManager) {
+        QCOMPARE(w.canvas->scale() == 1.0, roomForTheLayout);
+        return;
+    }
+    // With nothing to frame it, the layout at 1:1 at the screen's corner, and nothing
+    // looks for a frame that never comes.
+    QVERIFY(insideAtCorner(w, {0, 0}, {}));
+    QCOMPARE(w.size(), QSize(800, 600));
+    QCOMPARE(w.canvas->scale(), 1.0);
+    const int asked = windowManagerAsked;
+    g.clock.advance(10000);
+    QCOMPARE(windowManagerAsked, asked);
+}
+
+void TestOptions::frameToldBeforeShowingIsTheOnlyPlaceShown_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("fullScreenStart");
+    QTest::addColumn<QRect>("shown");
+    // A frame of 3 pixels each side and a title bar of 24: the layout fits at 1:1 on
+    // 1024 x 768, and at 573 / 600 on 800 x 600.
+    QTest::newRow("1024x768, desktop start") << QSize(1024, 768) << false << QRect(3, 24, 800, 600);
+    QTest::newRow("1024x768, leaving full screen")
+        << QSize(1024, 768) << true << QRect(3, 24, 800, 600);
+    QTest::newRow("800x600, leaving full screen")
+        << QSize(800, 600) << true << QRect(3, 24, 764, 573);
+}
+
+// Where the window manager tells the frame before a window shows, the window shows
+// once, fitted and placed on that frame, and stays so.
+void TestOptions::frameToldBeforeShowingIsTheOnlyPlaceShown() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, fullScreenStart);
+    QFETCH(QRect, shown);
+    GameFixture g(screen);
+    TellingWindowManager windowManager(g, QMargins(3, 24, 3, 3));
+    if (fullScreenStart)
+        storeSlot(g, 1, {{"sizescreen", "800"}});
+    brackmoor& w = g.create();
+    auto geometries = std::make_unique<ShownGeometries>(w);
+    w.Form_Load();
+    if (fullScreenStart) {
+        QVERIFY(w.isFullScreen());
+        brackmooroptions* o = openOptions(w);
+        geometries = std::make_unique<ShownGeometries>(w);
+        click(o->cmdorigonal);
+    }
+    QCoreApplication::processEvents();
+    g.clock.advance(5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(windowManager.asked, 1);
+    QCOMPARE(windowManager.askedWhileShown, 0);
+    QCOMPARE(geometries->shows, 1);
+    QCOMPARE(geometries->seen, QVector<QRect>{shown});
+    QCOMPARE(w.geometry(), shown);
 }
 
 QTEST_MAIN(TestOptions)

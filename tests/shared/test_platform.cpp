@@ -8,7 +8,6 @@
 #include "shared/settingsstore.h"
 #include "shared/wave.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -328,7 +327,14 @@ void TestPlatform::memoryStoreLogsWritesAndReadsMissingAsEmpty() {
 void TestPlatform::iniStoreRoundTripsAndSurvivesGarbage() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const auto restore = qScopeGuard([&home] {
+        if (home.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", home);
+    });
     {
         IniSettingsStore store;
         QVERIFY(store.write("brackmoor", "player1", "bank", "-2147483648"));

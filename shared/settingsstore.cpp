@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -15,10 +17,12 @@ const QString organisation = QStringLiteral("Slots_Brackmoor");
 
 // True when `path` holds a plain file (through any symlink) or nothing: what the settings
 // library can read and replace without waiting. Opening a pipe waits for a writer, and a
-// device may never answer.
+// device may never answer (the toolkit's own file test takes a device for a file).
 bool plainOrMissing(const QString& path) {
-    const QFileInfo info(path);
-    return !info.exists() || info.isFile();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    return errno == ENOENT;
 }
 
 QString keyOf(const QString& section, const QString& key) {

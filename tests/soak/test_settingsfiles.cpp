@@ -26,6 +26,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -537,7 +538,10 @@ void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
             QVERIFY(!flushed);
         } else {
             QVERIFY(QDir().mkdir(lockName));
-            QVERIFY(!store.flush());
+            {
+                const Rescue rescue(3 * quicklyMs, [&lockName] { QDir().rmdir(lockName); });
+                QVERIFY(!store.flush());
+            }
             QVERIFY(QDir().rmdir(lockName));
         }
         QVERIFY(store.failure().contains(path));
@@ -549,7 +553,7 @@ void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
     QVERIFY(!QFile::exists(lockName));
 }
 
-enum class Stands { pipe, linkToPipe, linkToDevice };
+enum class Stands { pipe, linkToPipe, device };
 Q_DECLARE_METATYPE(Stands)
 
 void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data() {
@@ -559,7 +563,7 @@ void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data() {
     const QString slot = QStringLiteral("Slots_Brackmoor/brackmoor.ini");
     QTest::newRow("a pipe for the slot's file") << slot << Stands::pipe << true;
     QTest::newRow("a link to a pipe") << slot << Stands::linkToPipe << true;
-    QTest::newRow("a link to a device") << slot << Stands::linkToDevice << true;
+    QTest::newRow("a device") << slot << Stands::device << true;
     QTest::newRow("a pipe for the organisation's file beside the folder")
         << QStringLiteral("Slots_Brackmoor.ini") << Stands::pipe << false;
     QTest::newRow("a pipe for running.ini")
@@ -579,10 +583,14 @@ void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave() {
         QFile::remove(path);
         QFile::remove(pipe);
     });
-    if (stands == Stands::linkToDevice)
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
-    else
+    if (stands == Stands::device) {
+        // A null device of the test's own: a store that took it for a file would replace
+        // it, which must not happen to the system's.
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no device can be made here by this user");
+    } else {
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
     if (stands == Stands::linkToPipe)
         QVERIFY(QFile::link(pipe, path));
 
@@ -610,7 +618,7 @@ void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave() {
         // Left where it stands, not replaced by a file of the game's.
         const QFileInfo info(path);
         QVERIFY(!info.isFile());
-        QCOMPARE(info.isSymLink(), stands != Stands::pipe);
+        QCOMPARE(info.isSymLink(), stands == Stands::linkToPipe);
     } else {
         QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
     }

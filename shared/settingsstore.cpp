@@ -126,8 +126,8 @@ bool IniSettingsStore::flushFile(File& file) {
     {
         // The sync takes this same lock and would wait for it without bound. The game
         // holds the folder, so nobody takes the lock between this try and the sync; a
-        // lock that is not let go in time fails the save instead, and what it held is
-        // kept for the next flush.
+        // lock that is not let go in time fails the save instead, and what was written
+        // is kept for the next flush.
         QLockFile lock(lockName);
         if (!lock.tryLock(lockWaitMs))
             return false;

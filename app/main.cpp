@@ -58,13 +58,16 @@ int main(int argc, char** argv) {
             return ScreenArea::allFree(QSize(800, 600));
         return ScreenArea{screen->geometry(), screen->availableGeometry()};
     });
+    // A close whose save failed ends with 1, so that a script or a session sees what its
+    // box told: the close's flush is the store's last, and writes nothing later.
+    const auto exitStatus = [&settings] { return settings.failure().isEmpty() ? 0 : 1; };
     Platform platform{clock,
                       settings,
                       sound,
                       random,
                       boxes,
                       display,
-                      [] { QCoreApplication::exit(0); },
+                      [&exitStatus] { QCoreApplication::exit(exitStatus()); },
                       [&settings, &folderLock] {
                           // A settings lock file seen from now on may be a new game's.
                           settings.setSoleUser(false);
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     // places that window by its own rule instead of at the corner start-up asks for.
     window.Form_Load();
     if (window.hasClosed())
-        return 0;
+        return exitStatus();
     boxes.setParent(&window);
 
     // Every way the system ends the game runs the one close procedure, settling and

@@ -1,43 +1,84 @@
 #include "shared/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
 const QString organisation = QStringLiteral("Slots_Brackmoor");
+
+// True when `path` holds a plain file (through any symlink) or nothing: what the settings
+// library can read and replace without waiting. Opening a pipe waits for a writer, and a
+// device may never answer (the toolkit's own file test takes a device for a file).
+bool plainOrMissing(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    return errno == ENOENT;
 }
+
+QString keyOf(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
+} // namespace
+
+struct IniSettingsStore::File {
+    explicit File(QString name) : path(std::move(name)) {}
+    QString path;
+    // Read once, and kept for the store's life: the settings library keeps what a sync
+    // could not store with the file it read, for the next sync to try again.
+    std::unique_ptr<QSettings> reader;
+    // Written since the last flush that handed it to the settings library, by
+    // "section/key".
+    QMap<QString, QString> pending;
+    // The last sync of this file failed: the settings library still holds what it lost.
+    bool unsaved = false;
+};
 
 IniSettingsStore::IniSettingsStore() = default;
-IniSettingsStore::~IniSettingsStore() {
-    flush();
-}
+IniSettingsStore::~IniSettingsStore() = default;
 
-QSettings& IniSettingsStore::settingsFor(const QString& application) {
-    auto it = m_files.find(application);
-    if (it == m_files.end())
-        it = m_files.insert(application,
-                            std::make_shared<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                        organisation, application));
-    return **it;
-}
-
-QString IniSettingsStore::filePath(const QString& application) {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation, application)
-        .fileName();
+IniSettingsStore::File& IniSettingsStore::fileFor(const QString& application) {
+    std::unique_ptr<File>& file = m_files[application];
+    if (!file)
+        file = std::make_unique<File>(filePath(application));
+    // A file of its own, not the settings library's organisation and system files: it
+    // would read those too, and a pipe in their place would hold the start for ever.
+    if (!file->reader && plainOrMissing(file->path))
+        file->reader = std::make_unique<QSettings>(file->path, QSettings::IniFormat);
+    return *file;
 }
 
 QString IniSettingsStore::folder() {
-    // Asked of an application the game never stores, so that no slot file is read.
-    return QFileInfo(filePath(QStringLiteral("running"))).absolutePath();
+    // The settings library's own rule for a user's INI files, worked out without making a
+    // settings object, which would read files to begin with.
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(QFileInfo(config).absoluteFilePath() + QLatin1Char('/') + organisation);
+}
+
+QString IniSettingsStore::filePath(const QString& application) {
+    return folder() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
 QString IniSettingsStore::read(const QString& application, const QString& section,
                                const QString& key) {
-    const QVariant value = settingsFor(application).value(section + QLatin1Char('/') + key);
+    File& file = fileFor(application);
+    const auto written = file.pending.constFind(keyOf(section, key));
+    if (written != file.pending.cend())
+        return *written;
+    if (!file.reader)
+        return {};
+    const QVariant value = file.reader->value(keyOf(section, key));
     // A hand-edited value with commas comes back as a list; keep its text so that it
     // fails to convert like any other garbage instead of turning into something else.
     if (value.typeId() == QMetaType::QStringList)
@@ -47,34 +88,64 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
 
 bool IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
                              const QString& value) {
-    QSettings& settings = settingsFor(application);
-    if (!settings.isWritable()) {
-        // Nothing reaches the file, so its sync finds nothing to do and reports no
-        // error: the refusal is kept for the flush to report.
-        if (!m_refused.contains(settings.fileName()))
-            m_refused.push_back(settings.fileName());
+    File& file = fileFor(application);
+    // The settings library asks by opening the file: only a plain one may be asked.
+    if (!file.reader || !plainOrMissing(file.path) || !file.reader->isWritable()) {
+        // Nothing reaches the file, so its flush finds nothing to do: the refusal is
+        // kept for the flush to report.
+        if (!m_refused.contains(file.path))
+            m_refused.push_back(file.path);
         return false;
     }
-    settings.setValue(section + QLatin1Char('/') + key, value);
+    file.pending.insert(keyOf(section, key), value);
     return true;
 }
 
 bool IniSettingsStore::flush() {
     QStringList failed = std::exchange(m_refused, {});
-    for (const auto& settings : std::as_const(m_files)) {
-        if (m_soleUser)
-            QFile::remove(settings->fileName() + QStringLiteral(".lock"));
-        settings->sync();
-        // Only a failed write counts here: a file that could not be parsed when it was
-        // read is replaced whole by this sync.
-        if (settings->status() == QSettings::AccessError && !failed.contains(settings->fileName()))
-            failed.push_back(settings->fileName());
+    for (const auto& entry : m_files) {
+        File& file = *entry.second;
+        if ((!file.pending.isEmpty() || file.unsaved) && !flushFile(file) &&
+            !failed.contains(file.path))
+            failed.push_back(file.path);
     }
     m_failure.clear();
     for (const QString& file : std::as_const(failed))
         m_failure += (m_failure.isEmpty() ? QString() : QStringLiteral("\r")) + file +
                      QStringLiteral(" could not be written.");
     return m_failure.isEmpty();
+}
+
+bool IniSettingsStore::flushFile(File& file) {
+    // Replaced since it was read by something the sync would wait on.
+    if (!file.reader || !plainOrMissing(file.path))
+        return false;
+    const QString lockName = file.path + QStringLiteral(".lock");
+    if (m_soleUser)
+        QFile::remove(lockName);
+    {
+        // The sync takes this same lock and would wait for it without bound. The game
+        // holds the folder, so nobody takes the lock between this try and the sync; a
+        // lock that is not let go in time fails the save instead, and what was written
+        // is kept for the next flush.
+        QLockFile lock(lockName);
+        if (!lock.tryLock(lockWaitMs))
+            return false;
+    }
+    // A settings object of its own for each flush, sharing the reader's file: the
+    // library keeps the first error an object met for the object's life, so only a new
+    // one tells whether this sync stored the file. Its end takes the update it asked
+    // for with it: no sync runs later, from the event loop of a box telling the failure
+    // or from a destructor, after the failure has been told.
+    QSettings writer(file.path, QSettings::IniFormat);
+    for (auto it = file.pending.cbegin(); it != file.pending.cend(); ++it)
+        writer.setValue(it.key(), it.value());
+    file.pending.clear();
+    writer.sync();
+    // Only a failed write counts here: a file that could not be parsed when it was read
+    // is replaced whole by this sync.
+    file.unsaved = writer.status() == QSettings::AccessError;
+    return !file.unsaved;
 }
 
 QString MemorySettingsStore::address(const QString& application, const QString& section,

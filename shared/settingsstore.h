@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <map>
 #include <memory>
 
 class QSettings;
@@ -23,16 +24,30 @@ class SettingsStore {
     // Puts what was written on disk. Called at the end of every save, so a crash or a
     // killed session never loses a completed save. False when something written since
     // the last flush could not be stored (no permission, a read-only disk, a directory
-    // in a file's place, a full disk), a refused write included: failure() then says
-    // what.
+    // in a file's place, a full disk, a file another program keeps locked), a refused
+    // write included: failure() then says what.
     virtual bool flush() = 0;
+    // What the last flush could not store; empty when it stored everything.
     virtual QString failure() const { return {}; }
 };
 
 // One INI file per application in the user's configuration folder:
 // $XDG_CONFIG_HOME/Slots_Brackmoor/<application>.ini (~/.config when unset).
+//
+// What is written reaches the disk only at a flush, and what no flush has taken when
+// the store ends is dropped: the store outlives the close's save, after which the
+// folder may already be a new game's, and a save that failed has been told as final.
+// A file's place holding something other than a plain file (a pipe, a socket, a
+// device, a directory) reads as empty and refuses every write: opening it could wait
+// for ever.
 class IniSettingsStore final : public SettingsStore {
   public:
+    // How long a flush waits for a file's settings lock before it gives the save up as
+    // failed. The settings library itself would wait without bound on a lock that is
+    // never let go: a directory in the lock file's place, or a lock left in a folder
+    // that has since become read-only.
+    static constexpr int lockWaitMs = 300;
+
     IniSettingsStore();
     ~IniSettingsStore() override;
 
@@ -44,7 +59,7 @@ class IniSettingsStore final : public SettingsStore {
 
     // Where an application's file lives.
     static QString filePath(const QString& application);
-    // The folder of those files, found without opening any of them.
+    // The folder of those files, found without opening any file.
     static QString folder();
 
     // Only this game uses the folder now (its caller holds the folder's lock), so a
@@ -55,8 +70,12 @@ class IniSettingsStore final : public SettingsStore {
     void setSoleUser(bool sole) { m_soleUser = sole; }
 
   private:
-    QSettings& settingsFor(const QString& application);
-    QMap<QString, std::shared_ptr<QSettings>> m_files;
+    struct File;
+    // The application's file, its reader made when its place holds a plain file or
+    // nothing yet.
+    File& fileFor(const QString& application);
+    bool flushFile(File& file);
+    std::map<QString, std::unique_ptr<File>> m_files;
     // Files that refused a write since the last flush.
     QStringList m_refused;
     QString m_failure;

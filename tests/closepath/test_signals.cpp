@@ -26,7 +26,9 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -191,7 +193,8 @@ void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()
     QVERIFY2(game.waitForFinished(int(deadline.remainingTime())),
              "the game did not end at a second signal after its save failed");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(game.exitCode(), 0);
+    // A script or a session that started it learns of the failure too.
+    QCOMPARE(game.exitCode(), 1);
 }
 
 // True while one of the process's threads bears `name`.
@@ -326,6 +329,21 @@ class WriteOnlyFolder {
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const GameFolder* m_folder = nullptr;
 };
+// True while the process's main thread waits in its event loop, as it does with its
+// window or a box up; false while it runs or waits in any other call, such as the open
+// of a pipe nobody writes to.
+bool waitsForEvents(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const long call = file.readAll().split(' ').value(0).trimmed().toLong(&number);
+#ifdef SYS_poll
+    if (number && call == SYS_poll)
+        return true;
+#endif
+    return number && call == SYS_ppoll;
+}
 
 } // namespace
 
@@ -343,6 +361,9 @@ class TestSignals : public QObject {
     void theFolderIsFreeWhileTheCloseStillPlaysItsClick();
     void aCloseThatCannotSaveEndsAtASecondSignal_data();
     void aCloseThatCannotSaveEndsAtASecondSignal();
+    void aSettingsLockNeverLetGoFailsTheCloseSave();
+    void aStartWithAPipeInASettingsFilesPlaceComesUp_data();
+    void aStartWithAPipeInASettingsFilesPlaceComesUp();
 };
 
 enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly, writeOnly };
@@ -565,6 +586,89 @@ void TestSignals::aCloseThatCannotSaveEndsAtASecondSignal() {
     });
     RETURN_IF_FAILED();
     verifySlotSavedInFull(folder);
+}
+
+void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    // The settings library would wait for this lock for ever, the window gone, the
+    // signals unanswered and the folder held.
+    QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("brackmoor.ini.lock")));
+    const QString meters = QDir(folder.folder()).filePath(QStringLiteral("allslot.ini"));
+    QProcess game;
+    QVERIFY(folder.start(game));
+    const pid_t pid = pid_t(game.processId());
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    const QDeadlineTimer deadline(10000);
+    while (!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")) &&
+           !deadline.hasExpired())
+        QThread::msleep(5);
+    // The meters' file is saved; the slot's is given up within a bound, and the box
+    // telling it holds the game until a second signal answers it.
+    QVERIFY2(!game.waitForFinished(1000), "the close did not tell its failed save");
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QVERIFY2(game.waitForFinished(5000), "the game did not end at a second signal");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 1);
+    QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
+}
+
+void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp_data() {
+    QTest::addColumn<QString>("place"); // in the configuration folder
+    QTest::newRow("brackmoor.ini") << QStringLiteral("Slots_Brackmoor/brackmoor.ini");
+    QTest::newRow("allslot.ini") << QStringLiteral("Slots_Brackmoor/allslot.ini");
+    QTest::newRow("running.ini") << QStringLiteral("Slots_Brackmoor/running.ini");
+    QTest::newRow("the organisation's file beside the folder")
+        << QStringLiteral("Slots_Brackmoor.ini");
+}
+
+void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp() {
+    QFETCH(QString, place);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    const QString pipe = folder.config.filePath(place);
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const bool slotFile = pipe == folder.slotFile();
+
+    // Read as nothing, the slot's file brings the first start's hint, a box shown before
+    // the game takes the signals over: its event loop waiting is the sign then.
+    QProcess game;
+    if (slotFile) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   folder.config.filePath(QStringLiteral("runtime")));
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(BRACKMOOR_EXE), QStringList());
+        QVERIFY(game.waitForStarted(30000));
+        const QDeadlineTimer deadline(30000);
+        int waiting = 0;
+        while (waiting < 100 && !deadline.hasExpired() && game.state() == QProcess::Running) {
+            waiting = waitsForEvents(game.processId()) ? waiting + 1 : 0;
+            QThread::msleep(5);
+        }
+        QVERIFY2(waiting == 100, "no box came up");
+        game.kill();
+        QVERIFY(game.waitForFinished(10000));
+    } else {
+        QVERIFY2(folder.start(game), "the game never came up");
+        if (place.endsWith(QStringLiteral("allslot.ini"))) {
+            endThroughFailedSave(game, SIGTERM, [&folder] {
+                return QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games");
+            });
+            RETURN_IF_FAILED();
+            verifySlotSavedInFull(folder);
+        } else {
+            endBy(game, SIGTERM);
+            RETURN_IF_FAILED();
+            verifySavedInFull(folder);
+        }
+    }
+    RETURN_IF_FAILED();
+    QVERIFY2(!QFileInfo(pipe).isFile(), "the pipe was replaced");
 }
 
 QTEST_GUILESS_MAIN(TestSignals)

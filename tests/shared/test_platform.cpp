@@ -9,7 +9,6 @@
 #include "shared/wave.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -334,7 +333,14 @@ void TestPlatform::memoryStoreLogsWritesAndReadsMissingAsEmpty() {
 void TestPlatform::iniStoreRoundTripsAndSurvivesGarbage() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const auto restore = qScopeGuard([&home] {
+        if (home.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", home);
+    });
     {
         IniSettingsStore store;
         QVERIFY(store.write("brackmoor", "player1", "bank", "-2147483648"));

@@ -13,6 +13,9 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     IniSettingsStore store;
+    // As the game holding its folder: a settings lock left by the saver killed before
+    // is cleared, not waited out.
+    store.setSoleUser(true);
     DisplayMode display([] { return ScreenArea::allFree(QSize(800, 600)); });
     Modbrackmoor mod(store, display);
     mod.load();

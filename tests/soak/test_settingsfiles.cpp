@@ -8,16 +8,27 @@
 #include "slotkeys.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +154,57 @@ QByteArray randomFile(std::mt19937_64& rng, bool allslot) {
     return bytes;
 }
 
+// Runs `rescue` again and again from `afterMs` on, on a thread of its own, until it
+// ends: a store that waits on what it should have given up on (a pipe nobody writes
+// to, a lock nobody lets go) is set free, so that its test fails on its time instead of
+// hanging.
+class Rescue {
+  public:
+    Rescue(int afterMs, std::function<void()> rescue)
+        : m_thread([this, afterMs, rescue = std::move(rescue)] {
+              const auto from =
+                  std::chrono::steady_clock::now() + std::chrono::milliseconds(afterMs);
+              while (!m_done) {
+                  if (std::chrono::steady_clock::now() >= from)
+                      rescue();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~Rescue() {
+        m_done = true;
+        m_thread.join();
+    }
+    Rescue(const Rescue&) = delete;
+    Rescue& operator=(const Rescue&) = delete;
+
+  private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// Opens the pipe for writing and closes it at once, which ends an open for reading
+// that waits on it; does nothing when nobody waits to read.
+void freePipeReader(const QByteArray& pipe) {
+    const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Far more than a store's work on a small file takes, far less than a wait on a lock.
+constexpr int quicklyMs = 1500;
+
 } // namespace
 
 class TestSettingsFiles : public QObject {
@@ -154,6 +216,12 @@ class TestSettingsFiles : public QObject {
     void aSaveThatFailsIsTold();
     void aRefusedWriteIsToldAsAFailedFlushIs();
     void aKillDuringSavesLeavesEachFileBeforeOrAfterASave();
+    void aSettingsLockNeverLetGoFailsTheFlushQuickly_data();
+    void aSettingsLockNeverLetGoFailsTheFlushQuickly();
+    void aFailedFlushWritesNothingMoreWhenTheStoreEnds_data();
+    void aFailedFlushWritesNothingMoreWhenTheStoreEnds();
+    void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data();
+    void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave();
 
   private:
     QString filePath(const char* application) const {
@@ -378,6 +446,181 @@ void TestSettingsFiles::aKillDuringSavesLeavesEachFileBeforeOrAfterASave() {
             if (!allslot)
                 last = n;
         }
+    }
+}
+
+void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly_data() {
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<bool>("soleUser");
+    QTest::newRow("a directory in the lock's place") << true << true;
+    QTest::newRow("a directory, the folder shared") << true << false;
+    QTest::newRow("a lock another program keeps") << false << false;
+}
+
+void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
+    QFETCH(bool, directory);
+    QFETCH(bool, soleUser);
+    writeBytes(filePath("brackmoor"), "[player1]\nbank=5\n");
+    const QByteArray before = bytesOf(filePath("brackmoor"));
+    const QString lockName = filePath("brackmoor") + QStringLiteral(".lock");
+    QLockFile other(lockName);
+    if (directory)
+        QVERIFY(QDir().mkdir(lockName));
+    else
+        QVERIFY(other.tryLock());
+    const auto letGo = [&] {
+        if (directory)
+            QDir().rmdir(lockName);
+        else
+            other.unlock();
+    };
+    const auto cleanUp = qScopeGuard(letGo);
+
+    IniSettingsStore store;
+    store.setSoleUser(soleUser);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const Rescue rescue(3 * quicklyMs, letGo);
+        // A read takes no lock.
+        QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("5"));
+        QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
+        QVERIFY(store.write("allslot", "player1", "grand", "7"));
+        QVERIFY(!store.flush());
+    }
+    QVERIFY2(timer.elapsed() < quicklyMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(store.failure(), filePath("brackmoor") + QStringLiteral(" could not be written."));
+    QCOMPARE(bytesOf(filePath("brackmoor")), before);
+    QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
+
+    // Let go, the lock no longer stands in the way: the next save stores what the failed
+    // one held.
+    letGo();
+    QVERIFY(store.flush());
+    QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
+}
+
+void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds_data() {
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("a lock never let go") << false;
+    QTest::newRow("a full disk") << true;
+}
+
+void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
+    QFETCH(bool, diskFull);
+    // A file of its own: what a failed sync held stays with the file's name in the
+    // settings library for the rest of the process, and a later settings object opening
+    // that name would store it.
+    const QString path = filePath("unsaved");
+    const QString lockName = path + QStringLiteral(".lock");
+    writeBytes(path, "[player1]\nbank=5\n");
+    const QByteArray before = bytesOf(path);
+    const auto cleanUp = qScopeGuard([&] {
+        QDir().rmdir(lockName);
+        QFile::remove(path);
+    });
+    {
+        IniSettingsStore store;
+        store.setSoleUser(true);
+        QVERIFY(store.write("unsaved", "player1", "bank", "6"));
+        if (diskFull) {
+            // No file may grow now, as on a full disk.
+            rlimit limit{};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+            rlimit full = limit;
+            full.rlim_cur = 0;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+            const bool flushed = store.flush();
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(!flushed);
+        } else {
+            QVERIFY(QDir().mkdir(lockName));
+            {
+                const Rescue rescue(3 * quicklyMs, [&lockName] { QDir().rmdir(lockName); });
+                QVERIFY(!store.flush());
+            }
+            QVERIFY(QDir().rmdir(lockName));
+        }
+        QVERIFY(store.failure().contains(path));
+        // The cause is gone while the failure is told: the box's own event loop runs.
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(!QFile::exists(lockName));
+}
+
+enum class Stands { pipe, linkToPipe, device };
+Q_DECLARE_METATYPE(Stands)
+
+void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data() {
+    QTest::addColumn<QString>("place"); // in the configuration folder
+    QTest::addColumn<Stands>("stands");
+    QTest::addColumn<bool>("slotFile"); // whether it is the slot's file
+    const QString slot = QStringLiteral("Slots_Brackmoor/brackmoor.ini");
+    QTest::newRow("a pipe for the slot's file") << slot << Stands::pipe << true;
+    QTest::newRow("a link to a pipe") << slot << Stands::linkToPipe << true;
+    QTest::newRow("a device") << slot << Stands::device << true;
+    QTest::newRow("a pipe for the organisation's file beside the folder")
+        << QStringLiteral("Slots_Brackmoor.ini") << Stands::pipe << false;
+    QTest::newRow("a pipe for running.ini")
+        << QStringLiteral("Slots_Brackmoor/running.ini") << Stands::pipe << false;
+}
+
+void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave() {
+    QFETCH(QString, place);
+    QFETCH(Stands, stands);
+    QFETCH(bool, slotFile);
+    const QString path = m_config.filePath(place);
+    const QString pipe =
+        stands == Stands::linkToPipe ? m_config.filePath(QStringLiteral("pipe")) : path;
+    if (!slotFile)
+        writeBytes(filePath("brackmoor"), "[player1]\nbank=5\n");
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        QFile::remove(pipe);
+    });
+    if (stands == Stands::device) {
+        // A null device of the test's own: a store that took it for a file would replace
+        // it, which must not happen to the system's.
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no device can be made here by this user");
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
+    if (stands == Stands::linkToPipe)
+        QVERIFY(QFile::link(pipe, path));
+
+    QElapsedTimer timer;
+    timer.start();
+    bool written = false;
+    bool flushed = false;
+    QString bank;
+    QString failure;
+    {
+        const Rescue rescue(2 * quicklyMs, [&pipe] { freePipeReader(QFile::encodeName(pipe)); });
+        QCOMPARE(IniSettingsStore::folder(), m_config.filePath(QStringLiteral("Slots_Brackmoor")));
+        IniSettingsStore store;
+        bank = store.read("brackmoor", "player1", "bank");
+        written = store.write("brackmoor", "player1", "bank", "6");
+        flushed = store.flush();
+        failure = store.failure();
+    }
+    QVERIFY2(timer.elapsed() < quicklyMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(bank, slotFile ? QString() : QString("5"));
+    QCOMPARE(written, !slotFile);
+    QCOMPARE(flushed, !slotFile);
+    if (slotFile) {
+        QCOMPARE(failure, filePath("brackmoor") + QStringLiteral(" could not be written."));
+        // Left where it stands, not replaced by a file of the game's.
+        const QFileInfo info(path);
+        QVERIFY(!info.isFile());
+        QCOMPARE(info.isSymLink(), stands == Stands::linkToPipe);
+    } else {
+        QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
@@ -19,9 +20,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -200,6 +204,18 @@ class ThreadedSoundOutput::Worker final : public QObject {
             m_channel.stop(askedAtUs);
     }
 
+    // Inside the thread's loop: Qt's audio sink cannot be destroyed once the loop ended.
+    void shutDown() {
+        m_pump->stop();
+        m_retry->stop();
+        m_sink.reset();
+    }
+
+    ~Worker() override {
+        // Never closed inside the loop (a thread left behind): let go rather than destroyed.
+        (void)m_sink.release();
+    }
+
     struct ToHear {
         int64_t ms = 0;       // the last request to its end, or the longest an int64_t holds
         int64_t behindMs = 0; // of which before the last request begins
@@ -219,7 +235,9 @@ class ThreadedSoundOutput::Worker final : public QObject {
 
   private:
     // A lost device is let go, with what it was to play: by the time a server returns
-    // the game has moved on. It is tried again on the retry's slow schedule.
+    // the game has moved on. It is opened again at once, as a resting device is found
+    // lost only when the game next asks for a sound (the server may be back by then),
+    // and after that on the retry's slow schedule.
     bool usable() {
         if (!m_sink)
             return false;
@@ -228,19 +246,27 @@ class ThreadedSoundOutput::Worker final : public QObject {
         m_pump->stop();
         m_sink.reset();
         m_channel = SoundChannel(outputRate, latencyMs * 1000);
-        m_retry->start();
-        return false;
+        open();
+        return m_sink != nullptr;
     }
 
     void wake() {
         m_idleTicks = 0;
-        m_sink->wake();
-        if (!m_pump->isActive())
-            m_pump->start();
-        pump();
+        m_sink->wake(); // a server slow to answer holds the thread here for a while
+        if (m_pump->isActive())
+            return;
+        m_pump->start();
+        // Not written at once: the requests the game made together (a click and its stop)
+        // are laid on the timeline first.
+        QMetaObject::invokeMethod(
+            this, [this] { pump(); }, Qt::QueuedConnection);
     }
 
     void pump() {
+        // Every request asked for by now is on the timeline before any frame is written,
+        // however long the device held this thread: frames are written only as far ahead
+        // as the latency, so a request asked later falls after them.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         if (!usable())
             return;
         // Nothing has played for a while: let the device rest, so an idle game costs no
@@ -289,14 +315,34 @@ struct ThreadedSoundOutput::Thread {
 
 namespace {
 
-// What a drain learns from the sound thread, kept alive by whichever side is last: a
-// drain that stopped waiting leaves it to the sound thread's late answer.
-struct Answer {
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool ready = false;
-    int64_t ms = 0;
-    int64_t behindMs = 0;
+// An answer from the sound thread, kept alive by whichever side is last: a wait that
+// ended leaves it to the sound thread's late answer.
+template <typename Value> class Reply {
+  public:
+    // False when the waiting side has stopped waiting.
+    bool give(Value value) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_value = value;
+        m_given = true;
+        m_signal.notify_all();
+        return !m_abandoned;
+    }
+    // Nothing when no answer came within `ms`; a later one finds nobody waiting.
+    std::optional<Value> wait(int ms) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_signal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_given; })) {
+            m_abandoned = true;
+            return std::nullopt;
+        }
+        return m_value;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+    bool m_given = false;
+    bool m_abandoned = false;
+    Value m_value{};
 };
 
 } // namespace
@@ -317,17 +363,43 @@ ThreadedSoundOutput::ThreadedSoundOutput(SoundSinkOpener openSink, Bounds bounds
 }
 
 ThreadedSoundOutput::~ThreadedSoundOutput() {
-    // The worker closes the device as the thread ends, on the thread itself. Asked from
-    // here and not by a last request: the thread could end and take its event dispatcher
-    // with it between a request being queued and the dispatcher being woken for it.
-    m_thread->thread.quit();
-    if (m_thread->thread.wait(QDeadlineTimer(m_bounds.shutDownMs)))
-        return;
+    QDeadlineTimer bound(m_bounds.shutDownMs);
+    Worker* worker = m_thread->worker;
+    auto closed = std::make_shared<Reply<bool>>();
+    // The thread is told to end from here once it has closed the device: a thread that
+    // ended on a request of this thread could take its event dispatcher with it between
+    // the request being queued and the dispatcher being woken for it. Only a thread
+    // left behind ends itself, long after.
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, closed] {
+            worker->shutDown();
+            if (!closed->give(true))
+                QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    if (closed->wait(int(bound.remainingTime()))) {
+        m_thread->thread.quit();
+        if (m_thread->thread.wait(bound))
+            return;
+    }
     // The sound thread is held inside the sound server's library. Destroying a running
     // thread would abort the process, and the game must still end with its status: the
-    // thread is left to the end of the process, and closes by itself if the server
-    // answers before that.
+    // thread is left to the end of the process, and closes the device and ends by itself
+    // if the server answers before that.
     (void)m_thread.release();
+    // The library's own state is torn down as the process ends, under the thread still
+    // inside it, and it aborts on that. Registered last, this runs before that teardown
+    // and ends the process there with its status.
+    static std::once_flag endEarly;
+    std::call_once(endEarly, [] {
+        on_exit(
+            [](int status, void*) {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            },
+            nullptr);
+    });
 }
 
 void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
@@ -340,30 +412,18 @@ void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
 
 void ThreadedSoundOutput::drain(int maxMs) {
     Worker* worker = m_thread->worker;
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<Reply<Worker::ToHear>>();
     // Queued behind any play asked for before, so the clip is on the timeline when it
     // answers.
     QMetaObject::invokeMethod(
-        worker,
-        [worker, answer] {
-            const Worker::ToHear toHear = worker->toHear();
-            const std::lock_guard<std::mutex> lock(answer->mutex);
-            answer->ms = toHear.ms;
-            answer->behindMs = toHear.behindMs;
-            answer->ready = true;
-            answer->answered.notify_all();
-        },
-        Qt::QueuedConnection);
-    int64_t wait = 0;
-    {
-        std::unique_lock<std::mutex> lock(answer->mutex);
-        // A sound thread that does not answer is held by a server that stopped: nothing
-        // is heard, so there is nothing to wait for.
-        if (!answer->answered.wait_for(lock, std::chrono::milliseconds(m_bounds.answerMs),
-                                       [&answer] { return answer->ready; }))
-            return;
-        wait = drainWaitMs(answer->ms, answer->behindMs, maxMs, maxBehindMs, serverTailMs);
-    }
+        worker, [worker, answer] { answer->give(worker->toHear()); }, Qt::QueuedConnection);
+    // A sound thread that does not answer is held by a server that stopped: nothing is
+    // heard, so there is nothing to wait for.
+    const std::optional<Worker::ToHear> toHear = answer->wait(m_bounds.answerMs);
+    if (!toHear)
+        return;
+    const int64_t wait =
+        drainWaitMs(toHear->ms, toHear->behindMs, maxMs, maxBehindMs, serverTailMs);
     if (wait > 0)
         QThread::msleep(static_cast<unsigned long>(wait));
 }

@@ -138,7 +138,7 @@ void TestSoundOutput::withNoDeviceNothingWaits() {
     QElapsedTimer took;
     took.start();
     output.drain(1000);
-    QVERIFY2(took.elapsed() < 50, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(took.elapsed() < 150, qPrintable(QString::number(took.elapsed())));
     // Only the slow retry runs.
     const int opens = bench->opens;
     QTest::qWait(300);

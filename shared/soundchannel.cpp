@@ -1,6 +1,5 @@
 #include "shared/soundchannel.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -11,13 +10,16 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
     return a > never - b ? never : a + b;
 }
 
+int64_t framesLeftOf(const std::vector<int16_t>& samples, std::size_t position) {
+    return int64_t(samples.size() - std::min(position, samples.size()));
+}
+
 } // namespace
 
 void SoundChannel::play(Samples samples, bool looped, int64_t askedAtUs) {
     if (samples && samples->empty())
         samples.reset(); // nothing to hear: it cuts off the clip before it all the same
     m_waiting.push_back({std::move(samples), looped, askedAtUs});
-    advance();
 }
 
 int64_t SoundChannel::gapFrames(const Request& earlier, const Request& later) const {
@@ -29,9 +31,7 @@ int64_t SoundChannel::framesToGive(const Request& request, std::size_t position,
                                    const Request* next) const {
     if (!request.samples)
         return 0;
-    int64_t left = never;
-    if (!request.looped)
-        left = int64_t(request.samples->size() - std::min(position, request.samples->size()));
+    int64_t left = request.looped ? never : framesLeftOf(*request.samples, position);
     // A request that is followed gives no more than the game let it: the delay an
     // output that fell behind builds up never grows past how far it fell behind.
     if (next)
@@ -39,24 +39,42 @@ int64_t SoundChannel::framesToGive(const Request& request, std::size_t position,
     return left;
 }
 
-int64_t SoundChannel::framesLeft() const {
-    if (m_waiting.empty())
-        return framesToGive(m_current, m_position, m_sounded, nullptr);
-    return saturatingAdd(framesBehind(), framesToGive(m_waiting.back(), 0, 0, nullptr));
-}
-
-int64_t SoundChannel::framesBehind() const {
-    if (m_waiting.empty())
+int64_t SoundChannel::framesUntilDue(const Request& request, int64_t atUs) const {
+    const int64_t untilUs = request.askedAtUs + m_latencyUs - atUs;
+    if (untilUs <= 0)
         return 0;
-    int64_t behind = framesToGive(m_current, m_position, m_sounded, &m_waiting.front());
-    for (std::size_t i = 0; i + 1 < m_waiting.size(); ++i)
-        behind = saturatingAdd(behind, framesToGive(m_waiting[i], 0, 0, &m_waiting[i + 1]));
-    return behind;
+    return (untilUs * m_rate + 999999) / 1000000;
 }
 
-void SoundChannel::advance() {
+SoundChannel::Ahead SoundChannel::ahead(int64_t atUs) const {
+    int64_t frames = 0;
+    const Request* request = &m_current;
+    std::size_t position = m_position;
+    int64_t sounded = m_sounded;
+    for (const Request& next : m_waiting) {
+        const int64_t give = framesToGive(*request, position, sounded, &next);
+        frames = saturatingAdd(frames, give);
+        // Cut while still sounding, the next begins at once; after silence, at its place.
+        const bool cut = request->samples &&
+                         (request->looped || give < framesLeftOf(*request->samples, position));
+        if (!cut)
+            frames = std::max(frames, framesUntilDue(next, atUs));
+        request = &next;
+        position = 0;
+        sounded = 0;
+    }
+    return {frames, saturatingAdd(frames, framesToGive(*request, position, sounded, nullptr))};
+}
+
+void SoundChannel::advance(int64_t atUs, int64_t frame) {
     while (!m_waiting.empty()) {
         if (framesToGive(m_current, m_position, m_sounded, &m_waiting.front()) > 0)
+            return;
+        // A clip still sounding hands over at once: it began no earlier than its own
+        // place, so the next is due by now or the output is behind. After silence the
+        // next waits for its place, so a lone clip is heard a fixed latency after it was
+        // asked, however far ahead the output writes.
+        if (!m_current.samples && framesUntilDue(m_waiting.front(), atUs) > frame)
             return;
         start(std::move(m_waiting.front()));
         m_waiting.pop_front();
@@ -69,7 +87,7 @@ void SoundChannel::start(Request request) {
     m_sounded = 0;
 }
 
-void SoundChannel::fill(int16_t* out, int64_t frames, int channels) {
+void SoundChannel::fill(int16_t* out, int64_t frames, int channels, int64_t atUs) {
     for (int64_t f = 0; f < frames; ++f) {
         if (m_current.samples && m_position >= m_current.samples->size()) {
             if (m_current.looped)
@@ -78,7 +96,7 @@ void SoundChannel::fill(int16_t* out, int64_t frames, int channels) {
                 m_current.samples.reset();
         }
         if (!m_waiting.empty())
-            advance();
+            advance(atUs, f);
         int16_t sample = 0;
         if (m_current.samples) {
             sample = (*m_current.samples)[m_position++];

@@ -16,8 +16,19 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace {
+
+// The layout scaled uniformly to fill as much of a full-screen window as it can.
+double fullScreenScale(QSize layout, QSize window) {
+    return std::min(double(window.width()) / layout.width(),
+                    double(window.height()) / layout.height());
+}
+
+} // namespace
 
 void brackmoor::Form_Load() {
     // The screen as the game sees it, before any change of display mode.
@@ -57,6 +68,9 @@ void brackmoor::Form_Load() {
     if (screenWidth != 800 && screenHeight != 600 && !m_platform.display.isGameMode())
         move(0, 0);
 
+    // The window is mapped at once but drawn only when it is exposed: what that first
+    // paint shows is rendered now, so the window does not stand black meanwhile.
+    canvas->preparePictures(canvas->scale());
     show();
 
     if (m_mod.machinepay == 0)
@@ -76,7 +90,12 @@ void brackmoor::Form_Load() {
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    sounds.play(Clip::winsound3);
+    canvas->preparePictures(canvas->scale()); // the line markers just set
+    // Heard with the window's first picture, not before it.
+    canvas->afterNextPaint([this] {
+        if (!lock.closing())
+            sounds.play(Clip::winsound3);
+    });
 
     for (int cell = 1; cell <= 15; ++cell)
         flasher[cell]->setPicture(ImageList2.ListImages(19));
@@ -174,6 +193,11 @@ void brackmoor::tmrshowbuttons_Timer() {
 void brackmoor::applyDisplayMode(bool gameMode) {
     if (gameMode) {
         m_centred = false;
+        // Rendered while the old frame still stands untouched: once the window is
+        // resized the screen shows the old frame, white and what lay above the window
+        // until the first paint at the new size is done.
+        canvas->preparePictures(
+            fullScreenScale(canvas->layoutSize(), m_platform.display.desktop().whole.size()));
         m_platform.display.showFullScreen(*this);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -232,12 +256,12 @@ void brackmoor::moveEvent(QMoveEvent* event) {
 
 // The layout keeps its proportions: scaled uniformly to fit, centred on black.
 void brackmoor::placeCanvas() {
-    const QSize layoutSize = canvas->layoutSize();
     double scale = m_fitScale;
     if (m_platform.display.isGameMode() && width() > 0 && height() > 0)
-        scale =
-            std::min(double(width()) / layoutSize.width(), double(height()) / layoutSize.height());
-    if (scale != canvas->scale())
+        scale = fullScreenScale(canvas->layoutSize(), size());
+    if (scale != canvas->scale()) {
+        canvas->preparePictures(scale);
         canvas->setScale(scale);
+    }
     canvas->move((width() - canvas->width()) / 2, (height() - canvas->height()) / 2);
 }

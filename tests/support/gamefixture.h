@@ -7,6 +7,8 @@
 #include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 // The fake platform comes first, so it outlives the window made on it.
@@ -27,9 +29,13 @@ struct GameFixture : FakePlatform {
         return *window;
     }
 
+    // The program's event loop follows the start at once: the window is exposed and
+    // painted (the start-up sound waits for that) before any input can reach it.
     brackmoor& start() {
         create();
         window->Form_Load();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
         return *window;
     }
 

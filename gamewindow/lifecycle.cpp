@@ -69,8 +69,11 @@ void brackmoor::Form_Load() {
         move(0, 0);
 
     // The window is mapped at once but drawn only when it is exposed: what that first
-    // paint shows is rendered now, so the window does not stand black meanwhile.
-    canvas->preparePictures(canvas->scale());
+    // paint shows is rendered now, so the window does not stand black meanwhile. A
+    // window drawn smaller to fit is fitted again on the frame the window manager gives
+    // it, before its first paint: rendered now, the pictures would be rendered twice.
+    if (m_platform.display.isGameMode() || m_fitScale >= 1.0)
+        canvas->preparePictures(canvas->scale());
     show();
 
     if (m_mod.machinepay == 0)
@@ -90,7 +93,8 @@ void brackmoor::Form_Load() {
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    canvas->preparePictures(canvas->scale()); // the line markers just set
+    if (m_platform.display.isGameMode() || m_fitScale >= 1.0)
+        canvas->preparePictures(canvas->scale()); // the line markers just set
     // Heard with the window's first picture, not before it.
     canvas->afterNextPaint([this] {
         if (!lock.closing())

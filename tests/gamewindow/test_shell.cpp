@@ -387,7 +387,6 @@ void TestShell::firstPaintRendersNothingNew_data() {
     QTest::addColumn<double>("scale");
     QTest::newRow("start at 1:1") << QSize(1024, 768) << "0" << false << 1.0;
     QTest::newRow("start full screen") << QSize(1024, 768) << "800" << false << 1.28;
-    QTest::newRow("start on a small screen") << QSize(1024, 600) << "0" << false << -1.0;
     QTest::newRow("Large Size on 1024x768") << QSize(1024, 768) << "0" << true << 1.28;
     QTest::newRow("Large Size on 1920x1080") << QSize(1920, 1080) << "0" << true << 1.8;
 }
@@ -418,10 +417,6 @@ void TestShell::firstPaintRendersNothingNew() {
     deliverWindowEvents();
 
     QVERIFY(paint.seen());
-    if (scale < 0) {
-        QVERIFY(w.canvas->scale() < 1.0);
-        scale = w.canvas->scale();
-    }
     const QStringList readySince = (switchToLarge ? readyAtResize : readyAtPaint).mid(int(before));
     const QStringList inPaint = art.rendered.mid(readyAtPaint.size());
     QVERIFY(!inPaint.isEmpty()); // the paint drew pictures

@@ -29,13 +29,14 @@ struct GameFixture : FakePlatform {
         return *window;
     }
 
-    // The program's event loop follows the start at once: the window is exposed and
-    // painted (the start-up sound waits for that) before any input can reach it.
+    // The program's event loop paints the window before any input can reach it, and the
+    // start-up sound waits for that paint. Painted here without exposing the window, so
+    // that nothing else of the window system runs.
     brackmoor& start() {
         create();
         window->Form_Load();
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
+        window->grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return *window;
     }
 

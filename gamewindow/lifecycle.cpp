@@ -16,8 +16,19 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace {
+
+// The layout scaled uniformly to fill as much of a full-screen window as it can.
+double fullScreenScale(QSize layout, QSize window) {
+    return std::min(double(window.width()) / layout.width(),
+                    double(window.height()) / layout.height());
+}
+
+} // namespace
 
 void brackmoor::Form_Load() {
     // The screen as the game sees it, before any change of display mode.
@@ -53,6 +64,15 @@ void brackmoor::Form_Load() {
         m_mod.resetresolution();
 
     placeBeforeShowing(screenWidth != 800 && screenHeight != 600);
+
+    // The window is mapped at once but drawn only when it is exposed: what that first
+    // paint shows is rendered now, so the window does not stand black meanwhile. A
+    // window drawn smaller to fit whose frame is not yet known is fitted again on the
+    // frame the window manager gives it, before its first paint: rendered now, the
+    // pictures would be rendered twice.
+    if (m_platform.display.isGameMode() || m_frameTold || m_platform.display.unframed() ||
+        m_fitScale >= 1.0)
+        canvas->preparePictures(canvas->scale());
     show();
 
     if (m_mod.machinepay == 0)
@@ -72,7 +92,13 @@ void brackmoor::Form_Load() {
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    sounds.play(Clip::winsound3);
+    if (m_platform.display.isGameMode() || m_fitScale >= 1.0)
+        canvas->preparePictures(canvas->scale()); // the line markers just set
+    // Heard with the window's first picture, not before it.
+    canvas->afterNextPaint([this] {
+        if (!lock.closing())
+            sounds.play(Clip::winsound3);
+    });
 
     for (int cell = 1; cell <= 15; ++cell)
         flasher[cell]->setPicture(ImageList2.ListImages(19));
@@ -170,6 +196,11 @@ void brackmoor::tmrshowbuttons_Timer() {
 void brackmoor::applyDisplayMode(bool gameMode) {
     if (gameMode) {
         m_cornered = false;
+        // Rendered while the old frame still stands untouched: once the window is
+        // resized the screen shows the old frame, white and what lay above the window
+        // until the first paint at the new size is done.
+        canvas->preparePictures(
+            fullScreenScale(canvas->layoutSize(), m_platform.display.desktop().whole.size()));
         m_platform.display.showFullScreen(*this);
         placeCanvas();
         return;
@@ -279,12 +310,12 @@ void brackmoor::moveEvent(QMoveEvent* event) {
 
 // The layout keeps its proportions: scaled uniformly to fit, centred on black.
 void brackmoor::placeCanvas() {
-    const QSize layoutSize = canvas->layoutSize();
     double scale = m_fitScale;
     if (m_platform.display.isGameMode() && width() > 0 && height() > 0)
-        scale =
-            std::min(double(width()) / layoutSize.width(), double(height()) / layoutSize.height());
-    if (scale != canvas->scale())
+        scale = fullScreenScale(canvas->layoutSize(), size());
+    if (scale != canvas->scale()) {
+        canvas->preparePictures(scale);
         canvas->setScale(scale);
+    }
     canvas->move((width() - canvas->width()) / 2, (height() - canvas->height()) / 2);
 }

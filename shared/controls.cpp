@@ -8,6 +8,17 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
+
+namespace {
+
+// Device size of a picture drawn at its natural size on a layout at `scale`.
+QSize deviceSize(const QSize& layoutSize, double scale) {
+    return {twips::roundEven(layoutSize.width() * scale),
+            twips::roundEven(layoutSize.height() * scale)};
+}
+
+} // namespace
 
 // ---- form ------------------------------------------------------------------------
 
@@ -29,6 +40,24 @@ void Form::setScale(double scale) {
     update();
 }
 
+void Form::preparePictures(double scale) const {
+    const auto prepare = [scale](const Picture& picture) {
+        if (!picture.isNull())
+            picture.pixmap(deviceSize(picture.nativeSize(), scale));
+    };
+    prepare(m_picture);
+    for (const QWidget* child : findChildren<const QWidget*>()) {
+        const auto* control = dynamic_cast<const Control*>(child);
+        if (control && child->isVisibleTo(this))
+            prepare(control->paintedPicture());
+    }
+}
+
+void Form::afterNextPaint(std::function<void()> then) {
+    m_afterPaint = std::move(then);
+    update();
+}
+
 void Form::setPicture(const Picture& picture) {
     m_picture = picture;
     update();
@@ -43,12 +72,12 @@ void Form::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_backColor.isValid())
         painter.fillRect(rect(), m_backColor);
-    if (!m_picture.isNull()) {
-        const QSize native = m_picture.nativeSize();
-        const QSize device(twips::roundEven(native.width() * m_scale),
-                           twips::roundEven(native.height() * m_scale));
-        painter.drawPixmap(0, 0, m_picture.pixmap(device));
-    }
+    if (!m_picture.isNull())
+        painter.drawPixmap(0, 0, m_picture.pixmap(deviceSize(m_picture.nativeSize(), m_scale)));
+    // Queued: the controls above the surface are painted, and the whole frame goes to the
+    // screen, before the event loop comes back.
+    if (m_afterPaint)
+        QMetaObject::invokeMethod(this, std::exchange(m_afterPaint, {}), Qt::QueuedConnection);
 }
 
 // Labels (the meters) let the pointer through, and an image passes on a move it has no
@@ -151,8 +180,7 @@ void Control::relayout() {
 }
 
 QSize Control::scaledSize(const QSize& layoutSize) const {
-    const double s = layoutScale();
-    return {twips::roundEven(layoutSize.width() * s), twips::roundEven(layoutSize.height() * s)};
+    return deviceSize(layoutSize, layoutScale());
 }
 
 namespace {

@@ -32,6 +32,12 @@ class Form : public QWidget {
     // Re-places every control, so pictures and texts are drawn anew at the new size.
     void setScale(double scale);
     QSize layoutSize() const { return m_layoutSize; }
+    // Renders every picture the shown controls paint at `scale` now, so that a paint at
+    // that scale only copies pictures: rendered in the paint itself, the art kept a new
+    // window black, or a switched one stale, for a large part of a second.
+    void preparePictures(double scale) const;
+    // Runs `then` once, after the surface's next paint has gone to the screen.
+    void afterNextPaint(std::function<void()> then);
 
     void setPicture(const Picture& picture);
     const Picture& picture() const { return m_picture; }
@@ -49,6 +55,7 @@ class Form : public QWidget {
     double m_scale = 1.0;
     Picture m_picture;
     QColor m_backColor;
+    std::function<void()> m_afterPaint;
 };
 
 // True when the widget itself is enabled, whatever its containers are.
@@ -94,6 +101,8 @@ class Control {
     int Height() const { return m_height; }
 
     double layoutScale() const;
+    // The picture the control's paint draws as it stands; none when it draws none.
+    virtual Picture paintedPicture() const { return {}; }
     // Recomputes the device geometry from the twips (after a change of scale).
     virtual void relayout();
 
@@ -120,6 +129,7 @@ class PictureBox : public QWidget, public Control {
     const Picture& picture() const { return m_picture; }
     void setBackColor(const QColor& color);
     QColor backColor() const { return m_backColor; }
+    Picture paintedPicture() const override { return paintsContent() ? m_picture : Picture(); }
 
     std::function<void(Qt::MouseButton)> onMouseDown;
     std::function<void(Qt::MouseButton)> onMouseUp;
@@ -174,6 +184,7 @@ class Image final : public QWidget, public Control {
 
     void setPicture(const Picture& picture);
     const Picture& picture() const { return m_picture; }
+    Picture paintedPicture() const override { return m_picture; }
 
     std::function<void()> onMouseMove;
     std::function<void(Qt::MouseButton)> onMouseDown;
@@ -276,6 +287,7 @@ class PictureCommand final : public QWidget, public Control {
     explicit PictureCommand(QWidget* parent);
     void setPicture(const Picture& picture);
     const Picture& picture() const { return m_picture; }
+    Picture paintedPicture() const override { return m_picture; }
     void setValue(bool pressed);
     std::function<void()> onClick;
     std::function<void()> onMouseMove;

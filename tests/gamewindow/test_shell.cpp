@@ -3,6 +3,7 @@
 #include "../support/gamefixture.h"
 
 #include "shared/credit.h"
+#include "shared/twips.h"
 
 #include <QtTest>
 
@@ -42,6 +43,57 @@ QStringList runningTimers(const brackmoor& w) {
     return on;
 }
 
+// Every picture asked of the art, by key and device size, on a layout where each piece
+// is 40 x 30: what the window renders at which scale.
+struct RecordingArt {
+    RecordingArt() {
+        pictures::install(
+            [this](const QString& key, const QSize& size) {
+                rendered << key + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+                QPixmap pixmap(size);
+                pixmap.fill(Qt::darkBlue);
+                return pixmap;
+            },
+            [](const QString&) { return QSize(40, 30); });
+    }
+    ~RecordingArt() { pictures::install({}, {}); }
+    RecordingArt(const RecordingArt&) = delete;
+    RecordingArt& operator=(const RecordingArt&) = delete;
+
+    QStringList rendered;
+};
+
+// Notes what had happened when a widget first received an event of one type.
+class FirstEvent : public QObject {
+  public:
+    FirstEvent(QWidget& widget, QEvent::Type type, std::function<void()> then)
+        : m_widget(widget), m_type(type), m_then(std::move(then)) {
+        widget.installEventFilter(this);
+    }
+    ~FirstEvent() override { m_widget.removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type && !std::exchange(m_seen, true))
+            m_then();
+        return false;
+    }
+
+  private:
+    QWidget& m_widget;
+    QEvent::Type m_type;
+    std::function<void()> m_then;
+    bool m_seen = false;
+};
+
+// What the window system delivers to a shown window: its expose, its paint and what the
+// paint queued after itself.
+void deliverWindowEvents() {
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestShell : public QObject {
@@ -58,6 +110,9 @@ class TestShell : public QObject {
     void jackpotMetersOfTwoSlotsAreIndependent();
     void displayModeAtStartUp_data();
     void displayModeAtStartUp();
+    void firstPaintRendersNothingNew_data();
+    void firstPaintRendersNothingNew();
+    void startUpSoundWaitsForTheFirstPicture();
     void windowFitsTheFreeArea_data();
     void windowFitsTheFreeArea();
     void shutDownRunsOnceFromEitherExit();
@@ -321,6 +376,82 @@ void TestShell::displayModeAtStartUp() {
     // Shut-down always gives the desktop its mode back.
     w.Form_QueryUnload();
     QVERIFY(!f.display.isGameMode());
+}
+
+// The window is drawn as soon as it is shown or switched: the art its first paint needs
+// at the new scale is rendered before, so the paint itself renders nothing.
+void TestShell::firstPaintRendersNothingNew_data() {
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<QString>("sizescreen");
+    QTest::addColumn<bool>("switchToLarge");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("start at 1:1") << QSize(1024, 768) << "0" << false << 1.0;
+    QTest::newRow("start full screen") << QSize(1024, 768) << "800" << false << 1.28;
+    QTest::newRow("Large Size on 1024x768") << QSize(1024, 768) << "0" << true << 1.28;
+    QTest::newRow("Large Size on 1920x1080") << QSize(1920, 1080) << "0" << true << 1.8;
+}
+
+void TestShell::firstPaintRendersNothingNew() {
+    QFETCH(QSize, desktop);
+    QFETCH(QString, sizescreen);
+    QFETCH(bool, switchToLarge);
+    QFETCH(double, scale);
+    RecordingArt art;
+    GameFixture f(desktop);
+    f.store("sizescreen", sizescreen);
+    brackmoor& w = f.create();
+    if (switchToLarge) {
+        w.Form_Load();
+        deliverWindowEvents();
+    }
+    QStringList readyAtPaint;
+    FirstEvent paint(*w.canvas, QEvent::Paint, [&] { readyAtPaint = art.rendered; });
+    // A switched window is resized on the screen before it is painted there.
+    QStringList readyAtResize;
+    FirstEvent resize(w, QEvent::Resize, [&] { readyAtResize = art.rendered; });
+    const qsizetype before = art.rendered.size();
+    if (switchToLarge)
+        f.mod->setresolution(800, 600);
+    else
+        w.Form_Load();
+    deliverWindowEvents();
+
+    QVERIFY(paint.seen());
+    const QStringList readySince = (switchToLarge ? readyAtResize : readyAtPaint).mid(int(before));
+    const QStringList inPaint = art.rendered.mid(readyAtPaint.size());
+    QVERIFY(!inPaint.isEmpty()); // the paint drew pictures
+    // The window system may settle the full-screen window at another size than the
+    // screen's (the headless one has a screen of its own): the pictures at the screen's
+    // scale are ready all the same, a switched window's before it changes on the screen,
+    // and whatever the paint drew was.
+    const QString atScale = QStringLiteral("@%1x%2")
+                                .arg(twips::roundEven(40 * scale))
+                                .arg(twips::roundEven(30 * scale));
+    for (const QString& piece : inPaint) {
+        QVERIFY2(readyAtPaint.contains(piece), qPrintable(piece));
+        const QString key = piece.left(piece.indexOf(QLatin1Char('@')));
+        QVERIFY2(readySince.contains(key + atScale), qPrintable(key + atScale));
+    }
+}
+
+// Heard with the window's first picture: the window is mapped at once, yet drawn only
+// when the window system exposes it.
+void TestShell::startUpSoundWaitsForTheFirstPicture() {
+    GameFixture f;
+    f.store("soundonoff", "-1");
+    brackmoor& w = f.create();
+    QVector<int> heardAtPaint{-1};
+    FirstEvent paint(*w.canvas, QEvent::Paint, [&] { heardAtPaint = f.sound.clips(); });
+    w.Form_Load();
+    QVERIFY(w.isVisible());
+    deliverWindowEvents();
+    QVERIFY(paint.seen());
+    QVERIFY(heardAtPaint.isEmpty());
+    QCOMPARE(f.sound.clips(), QVector<int>({int(Clip::winsound3)}));
+    // Painted again, the window plays it no more.
+    w.canvas->repaint();
+    deliverWindowEvents();
+    QCOMPARE(f.sound.clips(), QVector<int>({int(Clip::winsound3)}));
 }
 
 void TestShell::windowFitsTheFreeArea_data() {

@@ -7,6 +7,8 @@
 #include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 // The fake platform comes first, so it outlives the window made on it.
@@ -27,9 +29,14 @@ struct GameFixture : FakePlatform {
         return *window;
     }
 
+    // The program's event loop paints the window before any input can reach it, and the
+    // start-up sound waits for that paint. Painted here without exposing the window, so
+    // that nothing else of the window system runs.
     brackmoor& start() {
         create();
         window->Form_Load();
+        window->grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return *window;
     }
 

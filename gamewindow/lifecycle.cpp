@@ -70,9 +70,12 @@ void brackmoor::Form_Load() {
     // window drawn smaller to fit whose frame is not yet known is fitted again on the
     // frame the window manager gives it, before its first paint: rendered now, the
     // pictures would be rendered twice.
-    if (m_platform.display.isGameMode() || m_frameTold || m_platform.display.unframed() ||
-        m_fitScale >= 1.0)
-        canvas->preparePictures(canvas->scale());
+    const auto prepareFirstPicture = [this] {
+        if (m_platform.display.isGameMode() || m_frameTold || m_platform.display.unframed() ||
+            m_fitScale >= 1.0)
+            canvas->preparePictures(canvas->scale());
+    };
+    prepareFirstPicture();
     show();
 
     if (m_mod.machinepay == 0)
@@ -92,8 +95,7 @@ void brackmoor::Form_Load() {
     for (int n = 1; n <= 26; ++n)
         lin[n]->setEnabled(false);
 
-    if (m_platform.display.isGameMode() || m_fitScale >= 1.0)
-        canvas->preparePictures(canvas->scale()); // the line markers just set
+    prepareFirstPicture(); // the line markers just set
     // Heard with the window's first picture, not before it.
     canvas->afterNextPaint([this] {
         if (!lock.closing())

@@ -55,6 +55,11 @@ int64_t nowUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// When the next frame written will be heard, `queued` frames being ahead of it.
+int64_t heardAtUs(int64_t queued) {
+    return nowUs() + queued * 1000000 / outputRate;
+}
+
 int64_t framesToMs(int64_t frames) {
     return frames >= never / 1000 ? never : frames * 1000 / outputRate;
 }
@@ -228,7 +233,7 @@ class ThreadedSoundOutput::Worker final : public QObject {
         if (!usable() || !m_pump->isActive())
             return {}; // no device, or resting: nothing has sounded for a while
         const int64_t queued = m_sink->framesQueued();
-        const SoundChannel::Ahead ahead = m_channel.ahead(nowUs() + queued * 1000000 / outputRate);
+        const SoundChannel::Ahead ahead = m_channel.ahead(heardAtUs(queued));
         return {framesToMs(std::min(never - queued, ahead.left) + queued),
                 framesToMs(ahead.beforeLast + queued)};
     }
@@ -283,7 +288,7 @@ class ThreadedSoundOutput::Worker final : public QObject {
             return;
         const int channels = m_sink->channels();
         m_scratch.resize(std::size_t(frames * channels));
-        m_channel.fill(m_scratch.data(), frames, channels, nowUs() + queued * 1000000 / outputRate);
+        m_channel.fill(m_scratch.data(), frames, channels, heardAtUs(queued));
         m_sink->write(m_scratch.data(), frames);
     }
 

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,12 +60,25 @@ void* replyBy(xcb_connection_t* c, unsigned sequence, Deadline deadline) {
     }
 }
 
+// An atom keeps its number for as long as the server runs, so each is asked of a
+// connection once: the frame and window-manager queries come at every move and resize.
 xcb_atom_t atom(xcb_connection_t* c, const char* name, Deadline deadline) {
+    static xcb_connection_t* known = nullptr;
+    static std::map<std::string, xcb_atom_t> atoms;
+    if (known != c) {
+        known = c;
+        atoms.clear();
+    }
+    if (const auto it = atoms.find(name); it != atoms.end())
+        return it->second;
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
     const Owned<xcb_intern_atom_reply_t> reply(
         static_cast<xcb_intern_atom_reply_t*>(replyBy(c, cookie.sequence, deadline)));
-    return reply ? reply->atom : noAtom;
+    if (!reply || reply->atom == noAtom)
+        return noAtom;
+    atoms.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 // The first `count` 32-bit values of a property, or none where it is missing or shorter.

@@ -130,6 +130,7 @@ class brackmoor : public QWidget,
     void wireSideWindows();
     void placeCanvas();
     void fitWindow();
+    void fitWindow(QMargins frame);
     void placeBeforeShowing(bool atCorner);
     void followFrame();
     void settleAndSave();

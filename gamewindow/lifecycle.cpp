@@ -207,25 +207,26 @@ void brackmoor::applyDisplayMode(bool gameMode) {
         placeCanvas();
         return;
     }
-    // Out of full screen, the window manager frames the window anew. Where it tells the
-    // frame before it frames a window, the window leaves the screen for that moment and
-    // shows once more, fitted and placed on the frame it then gets; otherwise it would
-    // first stand where it was reckoned on no frame, or a frame guessed.
-    bool showAgain = isVisible() && m_platform.display.windowManagerRuns() == true;
+    // Out of full screen, the window manager frames the window anew. Wherever one may
+    // run, the window leaves the screen for that moment and shows once more, fitted and
+    // placed on the frame it will get: the frame the window manager tells, or else a
+    // generous one, with the window placed by its frame, which the window manager then
+    // puts at the corner whatever it draws. Shown at once, it would first stand where it
+    // was reckoned on a frame guessed, and move again as each frame came.
+    const bool wasShown = isVisible();
+    const bool showAgain = wasShown && m_platform.display.windowManagerRuns() != false;
+    const QMargins expected = m_platform.display.expectedFrame(*this);
+    // Rendered while the window still stands: rendered once it has gone, the desktop
+    // shows through meanwhile.
+    if (wasShown)
+        canvas->preparePictures(m_platform.display.fitScale(canvas->layoutSize(), expected));
     if (showAgain)
         hide();
     setWindowState(windowState() & ~Qt::WindowFullScreen);
-    // Of a fixed size before the window manager is asked: it draws no resize grip then.
-    fitWindow();
-    if (showAgain) {
+    m_frameTold.reset();
+    if (showAgain)
         m_frameTold = m_platform.display.askFrame(*this);
-        // Told nothing in time: back at once, and fitted on the frame expected.
-        if (!m_frameTold) {
-            show();
-            showAgain = false;
-        }
-        fitWindow();
-    }
+    fitWindow(m_frameTold.value_or(expected));
     placeAtCorner();
     if (showAgain)
         show();
@@ -238,8 +239,12 @@ void brackmoor::fitWindow() {
     // Not shown, it is fitted on the frame the window manager said it would draw, or
     // else on no frame: the window manager places it by its own rule when it frames it,
     // which tells the window its frame.
-    m_fittedFrame = isVisible() ? m_platform.display.expectedFrame(*this)
-                                : m_frameTold.value_or(m_platform.display.frameMargins(*this));
+    fitWindow(isVisible() ? m_platform.display.expectedFrame(*this)
+                          : m_frameTold.value_or(m_platform.display.frameMargins(*this)));
+}
+
+void brackmoor::fitWindow(QMargins frame) {
+    m_fittedFrame = frame;
     m_fitScale = m_platform.display.fitScale(canvas->layoutSize(), m_fittedFrame);
     const QSize layout = canvas->layoutSize();
     setFixedSize(int(std::lround(layout.width() * m_fitScale)),

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 WindowManagerQueries WindowManagerQueries::x11() {
-    return {x11::windowManagerRuns, x11::frameBeforeShowing};
+    return {[] { return x11::windowManagerRuns(); }, x11::frameBeforeShowing, x11::reparented};
 }
 
 DisplayMode::DisplayMode(std::function<ScreenArea()> screen) : m_screen(std::move(screen)) {}
@@ -84,8 +84,18 @@ std::optional<bool> DisplayMode::windowManagerRuns() const {
     return m_windowManager.runs ? m_windowManager.runs() : std::nullopt;
 }
 
+bool DisplayMode::unframed(const QWidget& window) const {
+    // Whether the window stands in a frame is asked only where it could settle something.
+    const std::optional<bool> runs = windowManagerRuns();
+    if (runs != false)
+        return false;
+    const std::optional<bool> reparented =
+        m_windowManager.reparented ? m_windowManager.reparented(window) : std::nullopt;
+    return x11::placing(runs, reparented, x11::FrameAnswer::notOffered) == x11::Placing::unframed;
+}
+
 QMargins DisplayMode::frameMargins(const QWidget& window) const {
-    if (unframed())
+    if (unframed(window))
         return {};
     return m_frameReader ? m_frameReader(window) : toolkitFrame(window);
 }
@@ -95,7 +105,7 @@ QMargins DisplayMode::expectedFrame(const QWidget& window) const {
     // much is better than too little, for the window is fitted again once its own
     // frame is known.
     static constexpr QMargins typical(4, 30, 4, 4);
-    if (unframed())
+    if (unframed(window))
         return {};
     if (const QMargins own = frameMargins(window); !own.isNull())
         return own;
@@ -103,7 +113,7 @@ QMargins DisplayMode::expectedFrame(const QWidget& window) const {
 }
 
 std::optional<QMargins> DisplayMode::askFrame(QWidget& window) {
-    if (window.isVisible() || windowManagerRuns() != true || !m_windowManager.frameBeforeShowing)
+    if (window.isVisible() || windowManagerRuns() == false || !m_windowManager.frameBeforeShowing)
         return std::nullopt;
     const std::optional<QMargins> told = m_windowManager.frameBeforeShowing(window);
     if (told && !told->isNull())
@@ -128,7 +138,7 @@ FrameWatch::~FrameWatch() {
 }
 
 void FrameWatch::start() {
-    if (m_display.unframed()) {
+    if (m_display.unframed(m_window)) {
         m_poll->setEnabled(false);
         return;
     }
@@ -150,7 +160,7 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
 void FrameWatch::check() {
     const bool normal = m_window.isVisible() &&
                         !(m_window.windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized));
-    if (!normal || m_display.unframed()) {
+    if (!normal || m_display.unframed(m_window)) {
         m_poll->setEnabled(false);
         return;
     }

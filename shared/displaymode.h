@@ -39,6 +39,9 @@ struct WindowManagerQueries {
     // The frame it would draw around a window not yet shown; unknown when it does not
     // say in time.
     std::function<std::optional<QMargins>(QWidget&)> frameBeforeShowing;
+    // Whether the window stands in a frame of the window manager's; unknown where the
+    // window system cannot tell.
+    std::function<std::optional<bool>(const QWidget&)> reparented;
 
     // The X server's own account; unknown off X11.
     static WindowManagerQueries x11();
@@ -81,8 +84,11 @@ class DisplayMode {
     // Whether a window manager runs; unknown where the window system cannot tell (then
     // windows are expected to be framed, as on nearly every desktop).
     std::optional<bool> windowManagerRuns() const;
-    // Nothing frames a window: a bare X server.
+    // Nothing frames a window: a bare X server. Where it is not known whether a window
+    // manager runs, windows are reckoned framed.
     bool unframed() const { return windowManagerRuns() == false; }
+    // Nothing frames `window`: no window manager runs, and none has framed it.
+    bool unframed(const QWidget& window) const;
     // The window manager's frame around `window`, as far as the window system has told
     // it: none before the window is framed, while it is full screen, or where no window
     // manager runs.
@@ -96,7 +102,8 @@ class DisplayMode {
     QMargins expectedFrame(const QWidget& window) const;
     // Asks the window manager, while `window` is not shown, for the frame it will draw
     // around it, and keeps the answer as the frame windows are framed with. Unknown
-    // where no window manager runs, off X11, or when it did not answer in time.
+    // where no window manager runs, off X11, where it does not offer this, or when it
+    // did not answer in time.
     std::optional<QMargins> askFrame(QWidget& window);
     // `window` is known to stand in its frame now: its frame is the one to expect of
     // the game's windows from now on.

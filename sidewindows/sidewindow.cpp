@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 double scaleOf(const QWidget* owner) {
@@ -89,9 +91,42 @@ void SideWindow::centreOn(const QWidget* screenOf) {
 }
 
 void SideWindow::centre() {
-    const QScreen* screen = m_centredOn ? m_centredOn->screen() : nullptr;
+    const QWidget* main = m_centredOn;
+    const QScreen* screen = main ? main->screen() : nullptr;
     if (!screen)
         return;
-    move(
-        DisplayMode::centredOn(screen->geometry(), size().grownBy(m_display.expectedFrame(*this))));
+    // The main window's frame: the screen itself in full screen, else its inside in the
+    // frame it has or is expected to get.
+    const QRect mainFrame = main->windowState() & Qt::WindowFullScreen
+                                ? main->geometry()
+                                : main->geometry().marginsAdded(m_display.expectedFrame(*main));
+    // Not shown, the window manager is asked which frame it will draw, once: placed on a
+    // frame guessed, the window would show off the centre and then jump.
+    if (!isVisible() && !m_frameTold)
+        m_frameTold = m_display.askFrame(*this);
+    // Shown before its frame is known, it stays where it was placed before it showed,
+    // until the frame watch tells the frame.
+    const bool unframed = m_display.unframed(*this);
+    const QMargins own = m_display.frameMargins(*this);
+    if (isVisible() && !unframed && own.isNull())
+        return;
+    const QMargins frame = isVisible() || unframed ? own
+                           : m_frameTold           ? *m_frameTold
+                                                   : m_display.expectedFrame(*this);
+    const QSize outer = size().grownBy(frame);
+    QPoint at = DisplayMode::centredOn(mainFrame, outer);
+    // Kept whole on the screen, its title bar first where the screen is too small.
+    const ScreenArea desktop = m_display.desktop();
+    const QRect free = desktop.available.isEmpty() ? desktop.whole : desktop.available;
+    if (!free.isEmpty()) {
+        at.setX(std::max(std::min(at.x(), free.right() + 1 - outer.width()), free.left()));
+        at.setY(std::max(std::min(at.y(), free.bottom() + 1 - outer.height()), free.top()));
+    }
+    // Of a frame not yet known, it is placed by its frame, which the window manager puts
+    // there whatever it draws; otherwise its inside is placed inside the frame it has or
+    // was told, as Qt may not know that frame yet.
+    if (!isVisible() && !m_frameTold && !unframed)
+        move(at);
+    else
+        setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DisplayMode;
 class Form;
@@ -34,9 +35,10 @@ class SideWindow : public QWidget {
     // Closes the window from its own code; the closing procedure runs now.
     void unload();
 
-    // Moves the window so its frame stands centred on the main window's screen: each
-    // edge is half the difference of the screen's size and the frame's, in twips. Placed
-    // on the frame expected until the window manager has framed it, then on its own.
+    // Moves the window so its frame stands centred on the main window's frame, kept
+    // whole on the screen: each edge is half the difference of the main frame's size and
+    // its own, in twips. Placed on the frame the window manager tells before it shows, or
+    // else by its frame, and on its own frame once framed.
     void centreOn(const QWidget* screenOf);
 
   protected:
@@ -55,7 +57,8 @@ class SideWindow : public QWidget {
 
     DisplayMode& m_display;
     Form* m_surface;
-    QPointer<const QWidget> m_centredOn; // the window whose screen this one is centred on
+    QPointer<const QWidget> m_centredOn; // the window this one is centred on
+    std::optional<QMargins> m_frameTold; // the frame the window manager said it would draw
     std::unique_ptr<FrameWatch> m_frameWatch;
     int m_depth = 0;
     bool m_unloading = false;

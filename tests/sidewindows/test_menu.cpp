@@ -24,6 +24,26 @@ void pointAt(brackmoor& w, QPoint at) {
 
 const QPoint overMenuButton(726, 488);
 
+// Every place a side window stands at while shown, from its showing on.
+class SideWindowPlaces : public QObject {
+  public:
+    SideWindowPlaces() { qApp->installEventFilter(this); }
+    QVector<QRect> seen;
+    int shows = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* side = qobject_cast<SideWindow*>(watched);
+        const QEvent::Type type = event->type();
+        if (!side || !(type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+            return false;
+        shows += type == QEvent::Show;
+        if (side->isVisible() && (seen.isEmpty() || seen.last() != side->geometry()))
+            seen << side->geometry();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMenu : public QObject {
@@ -41,8 +61,8 @@ class TestMenu : public QObject {
     void payTableWindow_data();
     void payTableWindow();
     void sideWindowsTakeTheMainWindowsScale();
-    void sideWindowsCentredByTheirFrame_data();
-    void sideWindowsCentredByTheirFrame();
+    void sideWindowsCentredOnTheMainWindow_data();
+    void sideWindowsCentredOnTheMainWindow();
 };
 
 void TestMenu::menuOpensOverMenuAndClosesOnlyOverBareWindow_data() {
@@ -174,8 +194,7 @@ void TestMenu::aboutWindowAndEachWayToCloseIt() {
     QCOMPARE(a->Label2->caption(), QString("See More Games At  :-"));
     QCOMPARE(a->cmdwombara->text(), QString("slots-brackmoor.example"));
     QCOMPARE(a->focusWidget(), a->cmdOK);
-    const QRect screen = w.screen()->geometry();
-    QCOMPARE(a->frameGeometry().center().x(), screen.center().x());
+    QCOMPARE(a->frameGeometry().center().x(), w.frameGeometry().center().x());
 
     if (way == "OK")
         click(a->cmdOK);
@@ -289,8 +308,7 @@ void TestMenu::payTableWindow() {
     QCOMPARE(p->surface()->picture().key(), QString("side/paytable"));
     QCOMPARE(p->btnunloadpays->text(), QString("CLOSE PAYTABLE"));
     QCOMPARE(p->focusWidget(), p->btnunloadpays);
-    const QRect screen = w.screen()->geometry();
-    QCOMPARE(p->frameGeometry().center().y(), screen.center().y());
+    QCOMPARE(p->frameGeometry().center().y(), w.frameGeometry().center().y());
 
     // The keys go to the window, and from it to the button that has the focus.
     if (way == "CLOSE PAYTABLE")
@@ -319,27 +337,58 @@ void TestMenu::sideWindowsTakeTheMainWindowsScale() {
     QCOMPARE(w.sideWindows->payTable()->size(), QSize(qRound(518 * 1.8), qRound(519 * 1.8)));
 }
 
-void TestMenu::sideWindowsCentredByTheirFrame_data() {
+void TestMenu::sideWindowsCentredOnTheMainWindow_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("windowManager");
-    for (const bool windowManager : {true, false})
-        for (const char* window : {"options", "about", "pay table"})
-            QTest::addRow("%s%s", window, windowManager ? "" : ", no window manager")
-                << QString(window) << windowManager;
+    QTest::addColumn<QString>("windowManager");
+    QTest::addColumn<QString>("main");
+    for (const char* window : {"options", "about", "pay table"}) {
+        // Frames told only seconds after the window shows: placed by its frame meanwhile.
+        QTest::addRow("%s, frames late", window) << QString(window) << "late"
+                                                 << "corner";
+        // The frame told before the window shows: shown once, in place.
+        QTest::addRow("%s, frame told, full screen", window) << QString(window) << "telling"
+                                                             << "full screen";
+        QTest::addRow("%s, frame told", window) << QString(window) << "telling"
+                                                << "corner";
+        QTest::addRow("%s, no window manager", window) << QString(window) << "none"
+                                                       << "corner";
+        // Dragged partly off the screen: the side window stays whole on it.
+        QTest::addRow("%s, main window partly off the screen", window) << QString(window) << "none"
+                                                                       << "off the left edge";
+    }
 }
 
-// Each side window is placed before the window manager has framed it, and told of its
-// frame only seconds later; it ends with its frame's centre on the screen's centre.
-// Where no window manager runs, it is centred as it is, with no frame.
-void TestMenu::sideWindowsCentredByTheirFrame() {
+// Each side window ends with its frame's centre on the main window's frame's centre, and
+// its whole frame on the screen, on a large screen where the screen's centre would put
+// it beside the game.
+void TestMenu::sideWindowsCentredOnTheMainWindow() {
     QFETCH(QString, window);
-    QFETCH(bool, windowManager);
-    GameFixture g;
+    QFETCH(QString, windowManager);
+    QFETCH(QString, main);
+    const QRect screen(0, 0, 2560, 1440);
+    GameFixture g(screen.size());
     constexpr qint64 frameToldAt = 3000;
-    g.tellFramesFrom(frameToldAt);
-    if (!windowManager)
-        g.display.setWindowManager({[] { return std::optional<bool>(false); }, {}});
+    const QMargins told(3, 24, 3, 3);
+    if (windowManager == "late")
+        g.tellFramesFrom(frameToldAt);
+    if (windowManager == "none")
+        g.display.setWindowManager({[] { return std::optional<bool>(false); }, {}, {}});
+    if (windowManager == "telling") {
+        g.display.setWindowManager({[] { return std::optional<bool>(true); },
+                                    [told](QWidget&) { return std::optional<QMargins>(told); },
+                                    {}});
+        g.display.setFrameReader([told](const QWidget& shown) {
+            return shown.isVisible() && !shown.isFullScreen() ? told : QMargins();
+        });
+    }
+    if (main == "full screen")
+        storeSlot(g, 1, {{"sizescreen", "800"}});
     brackmoor& w = g.start();
+    if (main == "off the left edge")
+        w.move(-500, 200);
+    QCoreApplication::processEvents();
+
+    SideWindowPlaces places;
     SideWindow* side = nullptr;
     if (window == "options") {
         side = openOptions(w);
@@ -354,11 +403,23 @@ void TestMenu::sideWindowsCentredByTheirFrame() {
     QCoreApplication::processEvents();
     g.clock.advance(frameToldAt + 100 - g.clock.now());
     QCoreApplication::processEvents();
-    const QRect screen = w.screen()->geometry();
-    if (windowManager)
-        QCOMPARE(side->frameGeometry().center(), screen.center());
-    else // the test platform draws a frame of its own that no window manager would
-        QCOMPARE(side->pos(), DisplayMode::centredOn(screen, side->size()));
+
+    const QRect mainFrame =
+        w.isFullScreen() ? w.geometry() : w.geometry().marginsAdded(g.display.frameMargins(w));
+    const QRect sideFrame = side->geometry().marginsAdded(g.display.frameMargins(*side));
+    QVERIFY(screen.contains(sideFrame));
+    // Partly off the screen, the main window's centre would put the side window's frame
+    // off it too.
+    if (main != "off the left edge")
+        QVERIFY2(std::abs(sideFrame.center().x() - mainFrame.center().x()) <= 1,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(sideFrame.center().x())
+                                .arg(mainFrame.center().x())));
+    QVERIFY(std::abs(sideFrame.center().y() - mainFrame.center().y()) <= 1);
+    if (windowManager == "telling") {
+        QCOMPARE(places.shows, 1);
+        QCOMPARE(places.seen, QVector<QRect>{side->geometry()});
+    }
 }
 
 QTEST_MAIN(TestMenu)

@@ -60,10 +60,14 @@ struct TellingWindowManager {
     explicit TellingWindowManager(GameFixture& g, QMargins frame) {
         g.display.setWindowManager({[] { return std::optional<bool>(true); },
                                     [this, frame](QWidget& window) {
-                                        ++asked;
-                                        askedWhileShown += window.isVisible();
+                                        // The side windows ask for their own.
+                                        if (!qobject_cast<SideWindow*>(&window)) {
+                                            ++asked;
+                                            askedWhileShown += window.isVisible();
+                                        }
                                         return std::optional<QMargins>(frame);
-                                    }});
+                                    },
+                                    {}});
         g.display.setFrameReader([frame](const QWidget& window) {
             return window.isVisible() && !window.isFullScreen() ? frame : QMargins();
         });
@@ -662,6 +666,7 @@ void TestOptions::screenSizeButtonsOnEachScreen() {
                                         ++windowManagerAsked;
                                         return std::optional<bool>(false);
                                     },
+                                    {},
                                     {}});
     if (fullScreenStart)
         storeSlot(g, 1, {{"sizescreen", "800"}});

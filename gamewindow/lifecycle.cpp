@@ -224,9 +224,13 @@ void brackmoor::applyDisplayMode(bool gameMode) {
         hide();
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     m_frameTold.reset();
-    if (showAgain)
+    // Of a fixed size before the window manager is asked: it draws no resize grip then.
+    fitWindow(expected);
+    if (showAgain) {
         m_frameTold = m_platform.display.askFrame(*this);
-    fitWindow(m_frameTold.value_or(expected));
+        if (m_frameTold)
+            fitWindow(*m_frameTold);
+    }
     placeAtCorner();
     if (showAgain)
         show();

@@ -112,6 +112,8 @@ class TestShell : public QObject {
     void displayModeAtStartUp();
     void firstPaintRendersNothingNew_data();
     void firstPaintRendersNothingNew();
+    void originalSizeRendersNothingWhileTheWindowIsGone_data();
+    void originalSizeRendersNothingWhileTheWindowIsGone();
     void startUpSoundWaitsForTheFirstPicture();
     void windowFitsTheFreeArea_data();
     void windowFitsTheFreeArea();
@@ -432,6 +434,40 @@ void TestShell::firstPaintRendersNothingNew() {
         const QString key = piece.left(piece.indexOf(QLatin1Char('@')));
         QVERIFY2(readySince.contains(key + atScale), qPrintable(key + atScale));
     }
+}
+
+// "Origonal Screen Size" after a full-screen start takes the window off the screen while
+// the window manager frames it anew: the pictures at the new scale are rendered before it
+// goes, so the desktop does not show through while they are.
+void TestShell::originalSizeRendersNothingWhileTheWindowIsGone_data() {
+    QTest::addColumn<QSize>("desktop");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestShell::originalSizeRendersNothingWhileTheWindowIsGone() {
+    QFETCH(QSize, desktop);
+    RecordingArt art;
+    GameFixture f(desktop);
+    f.store("sizescreen", "800");
+    brackmoor& w = f.create();
+    w.Form_Load();
+    deliverWindowEvents();
+    QVERIFY(w.isFullScreen());
+
+    qsizetype renderedAtHide = -1;
+    qsizetype renderedAtShow = -1;
+    FirstEvent hidden(w, QEvent::Hide, [&] { renderedAtHide = art.rendered.size(); });
+    FirstEvent shown(w, QEvent::Show, [&] { renderedAtShow = art.rendered.size(); });
+    f.mod->resetresolution();
+    deliverWindowEvents();
+    QVERIFY(!w.isFullScreen());
+    QVERIFY(hidden.seen());
+    QVERIFY(shown.seen());
+    QCOMPARE(w.canvas->scale(), 1.0);
+    QCOMPARE(art.rendered.mid(renderedAtHide, renderedAtShow - renderedAtHide), QStringList());
+    // The 1:1 pictures were the ones rendered before.
+    QVERIFY(art.rendered.mid(0, renderedAtHide).filter(QStringLiteral("@40x30")).size() > 0);
 }
 
 // Heard with the window's first picture: the window is mapped at once, yet drawn only

@@ -50,6 +50,8 @@ struct RecordingArt {
         pictures::install(
             [this](const QString& key, const QSize& size) {
                 rendered << key + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+                if (whileGone && *whileGone)
+                    renderedWhileGone << rendered.last();
                 QPixmap pixmap(size);
                 pixmap.fill(Qt::darkBlue);
                 return pixmap;
@@ -61,6 +63,9 @@ struct RecordingArt {
     RecordingArt& operator=(const RecordingArt&) = delete;
 
     QStringList rendered;
+    // Set: what is rendered while it holds.
+    const bool* whileGone = nullptr;
+    QStringList renderedWhileGone;
 };
 
 // Notes what had happened when a widget first received an event of one type.
@@ -455,19 +460,25 @@ void TestShell::originalSizeRendersNothingWhileTheWindowIsGone() {
     deliverWindowEvents();
     QVERIFY(w.isFullScreen());
 
-    qsizetype renderedAtHide = -1;
-    qsizetype renderedAtShow = -1;
-    FirstEvent hidden(w, QEvent::Hide, [&] { renderedAtHide = art.rendered.size(); });
-    FirstEvent shown(w, QEvent::Show, [&] { renderedAtShow = art.rendered.size(); });
+    bool gone = false;
+    art.whileGone = &gone;
+    QStringList readyWhenGone;
+    FirstEvent hidden(w, QEvent::Hide, [&] {
+        gone = true;
+        readyWhenGone = art.rendered;
+    });
+    FirstEvent shown(w, QEvent::Show, [&] { gone = false; });
+    const qsizetype before = art.rendered.size();
     f.mod->resetresolution();
     deliverWindowEvents();
     QVERIFY(!w.isFullScreen());
     QVERIFY(hidden.seen());
     QVERIFY(shown.seen());
     QCOMPARE(w.canvas->scale(), 1.0);
-    QCOMPARE(art.rendered.mid(renderedAtHide, renderedAtShow - renderedAtHide), QStringList());
-    // The 1:1 pictures were the ones rendered before.
-    QVERIFY(art.rendered.mid(0, renderedAtHide).filter(QStringLiteral("@40x30")).size() > 0);
+    QCOMPARE(art.renderedWhileGone, QStringList());
+    // The 1:1 pictures were asked for before the window went (the headless screen may
+    // hold the full-screen window at 1:1 already).
+    QVERIFY(!readyWhenGone.mid(before).filter(QStringLiteral("@40x30")).isEmpty());
 }
 
 // Heard with the window's first picture: the window is mapped at once, yet drawn only

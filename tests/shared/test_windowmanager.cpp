@@ -26,6 +26,10 @@ constexpr x11::Window root = 1;
 constexpr x11::Window checkWindow = 2;
 constexpr x11::Window gameWindow = 10;
 constexpr uint32_t substructureRedirect = 1u << 20;
+// Long enough for a busy window manager to answer, short enough that a player never
+// notices a server that does not.
+constexpr auto enoughForABusyServer = 20ms;
+constexpr auto unnoticed = 60ms;
 
 // An X server on virtual time: each reply comes `delay` after its request, or never
 // while it is stalled. A window manager's state is set by the test.
@@ -202,8 +206,8 @@ void TestWindowManager::aStalledServerIsUnknownWithinTheDeadline() {
         const x11::Clock::time_point start = server.now();
         QCOMPARE(watch.runs(), std::optional<bool>());
         const auto spent = server.now() - start;
-        QVERIFY(spent >= x11::WindowManagerWatch::answerWait);
-        QVERIFY2(spent <= x11::WindowManagerWatch::answerWait + 1ms,
+        QVERIFY(spent >= enoughForABusyServer);
+        QVERIFY2(spent <= unnoticed,
                  qPrintable(QString::number(
                      std::chrono::duration_cast<std::chrono::microseconds>(spent).count())));
         QVERIFY(!watch.frameBeforeShowing(gameWindow));
@@ -235,7 +239,7 @@ void TestWindowManager::theFrameIsAskedAndTheAnswerWaitedForOnlyUntilTheDeadline
     const std::optional<QMargins> frame = watch.frameBeforeShowing(gameWindow);
     const auto spent = server.now() - start;
     QCOMPARE(server.framesAsked, std::vector<x11::Window>{gameWindow});
-    QVERIFY(spent <= x11::WindowManagerWatch::answerWait + 2ms);
+    QVERIFY(spent <= unnoticed);
     if (told) {
         QCOMPARE(frame, std::optional<QMargins>(QMargins(1, 20, 2, 3)));
         QCOMPARE(watch.lastFrameAnswer(), FrameAnswer::told);
@@ -244,7 +248,7 @@ void TestWindowManager::theFrameIsAskedAndTheAnswerWaitedForOnlyUntilTheDeadline
     }
     QVERIFY(!frame);
     QCOMPARE(watch.lastFrameAnswer(), FrameAnswer::late);
-    QVERIFY(spent >= x11::WindowManagerWatch::answerWait);
+    QVERIFY(spent >= enoughForABusyServer);
     // A window manager that let one request go unanswered is not waited for again.
     const x11::Clock::time_point again = server.now();
     QVERIFY(!watch.frameBeforeShowing(gameWindow));

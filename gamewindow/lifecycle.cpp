@@ -287,8 +287,9 @@ void brackmoor::placeAtCorner() {
     }
     // Otherwise a move is reckoned with the frame Qt knows, which it learns late and
     // keeps from the full-screen state meanwhile: the window's inside is placed instead,
-    // inside the frame expected.
-    const QMargins frame = isVisible() ? m_platform.display.expectedFrame(*this) : m_fittedFrame;
+    // inside its own frame, or the frame it was fitted on until that is known.
+    const QMargins own = isVisible() ? m_platform.display.frameMargins(*this) : QMargins();
+    const QMargins frame = own.isNull() ? m_fittedFrame : own;
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
@@ -301,9 +302,12 @@ void brackmoor::placeAtCorner() {
 void brackmoor::followFrame() {
     if (m_platform.display.isGameMode() || (windowState() & Qt::WindowFullScreen))
         return;
-    const bool refit = m_platform.display.expectedFrame(*this) != m_fittedFrame;
+    // Only its own frame, once known, is worth a change: a frame guessed meanwhile
+    // (another window's, or the one told) is already what the window was fitted on.
+    const QMargins own = m_platform.display.frameMargins(*this);
+    const bool refit = !own.isNull() && own != m_fittedFrame;
     if (refit)
-        fitWindow();
+        fitWindow(own);
     if (m_cornered && (refit || m_platform.display.frameMargins(*this) != m_corneredFrame))
         placeAtCorner();
 }

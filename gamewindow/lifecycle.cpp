@@ -308,7 +308,7 @@ void brackmoor::followFrame() {
     const bool refit = !own.isNull() && own != m_fittedFrame;
     if (refit)
         fitWindow(own);
-    if (m_cornered && (refit || m_platform.display.frameMargins(*this) != m_corneredFrame))
+    if (m_cornered && (refit || own != m_corneredFrame))
         placeAtCorner();
 }
 

@@ -85,8 +85,8 @@ void SideWindow::runProcedure(std::function<void()> procedure) {
     }
 }
 
-void SideWindow::centreOn(const QWidget* screenOf) {
-    m_centredOn = screenOf;
+void SideWindow::centreOn(const QWidget* main) {
+    m_centredOn = main;
     centre();
 }
 

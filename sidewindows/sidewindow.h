@@ -39,7 +39,7 @@ class SideWindow : public QWidget {
     // whole on the screen: each edge is half the difference of the main frame's size and
     // its own, in twips. Placed on the frame the window manager tells before it shows, or
     // else by its frame, and on its own frame once framed.
-    void centreOn(const QWidget* screenOf);
+    void centreOn(const QWidget* main);
 
   protected:
     // The window's closing procedure, run once on every kind of close.

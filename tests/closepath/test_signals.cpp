@@ -26,6 +26,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -106,14 +107,18 @@ struct GameFolder {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.filePath(QStringLiteral("runtime")));
         env.remove(QStringLiteral("PULSE_SERVER"));
-        if (player) {
+        if (player)
             env.insert(QStringLiteral("HOME"), config.path());
-            const Player as = *player;
-            game.setChildProcessModifier([as] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0)
-                    ::_exit(126);
-            });
-        }
+        const std::optional<Player> as = player;
+        const std::optional<rlim_t> limit = fileSizeLimit;
+        game.setChildProcessModifier([as, limit] {
+            const rlimit size{limit.value_or(RLIM_INFINITY), limit.value_or(RLIM_INFINITY)};
+            if (limit && ::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                ::_exit(126);
+            if (as &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(as->gid) != 0 || ::setuid(as->uid) != 0))
+                ::_exit(126);
+        });
         game.setProcessEnvironment(env);
         game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         game.start(executable, QStringList());
@@ -133,6 +138,8 @@ struct GameFolder {
         gid_t gid;
     };
     std::optional<Player> player;
+    // The size no file of the game's may grow beyond (ulimit -f), when there is one.
+    std::optional<rlim_t> fileSizeLimit;
     QString executable = QStringLiteral(BRACKMOOR_EXE);
 };
 
@@ -362,11 +369,22 @@ class TestSignals : public QObject {
     void aCloseThatCannotSaveEndsAtASecondSignal_data();
     void aCloseThatCannotSaveEndsAtASecondSignal();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
+    void aSaveUnderAFileSizeLimitIsTold_data();
+    void aSaveUnderAFileSizeLimitIsTold();
     void aStartWithAPipeInASettingsFilesPlaceComesUp_data();
     void aStartWithAPipeInASettingsFilesPlaceComesUp();
 };
 
-enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly, writeOnly };
+enum class FolderCase {
+    fresh,
+    lockDirectory,
+    lockUnopenable,
+    lockDeleted,
+    readOnly,
+    writeOnly,
+    writeOnlyRootFirst,
+    writeOnlyRootsLock,
+};
 Q_DECLARE_METATYPE(FolderCase)
 
 void TestSignals::signalSavesTheSlot_data() {
@@ -430,6 +448,10 @@ void TestSignals::oneGamePerFolder_data() {
     QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
     QTest::newRow("a read-only folder") << FolderCase::readOnly;
     QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly;
+    // Root's game first, then another user's, who can reach only the lock file.
+    QTest::newRow("written but not read, root's game first") << FolderCase::writeOnlyRootFirst;
+    QTest::newRow("written but not read, a running.lock of root's with mode 0600")
+        << FolderCase::writeOnlyRootsLock;
 }
 
 void TestSignals::oneGamePerFolder() {
@@ -466,13 +488,35 @@ void TestSignals::oneGamePerFolder() {
         if (const char* why = writeOnly.make(folder))
             QSKIP(why);
         break;
+    case FolderCase::writeOnlyRootFirst:
+    case FolderCase::writeOnlyRootsLock:
+        if (::geteuid() != 0)
+            QSKIP("only root starts games as two users");
+        if (setup == FolderCase::writeOnlyRootsLock) {
+            // As an older game of root's left it.
+            QFile left(dir.filePath(lockName));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            QVERIFY(left.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        if (const char* why = writeOnly.make(folder))
+            QSKIP(why);
+        if (setup == FolderCase::writeOnlyRootsLock)
+            QCOMPARE(::lchown(QFile::encodeName(dir.filePath(lockName)).constData(), 0, 0), 0);
+        break;
     }
+    const bool rootFirst =
+        setup == FolderCase::writeOnlyRootFirst || setup == FolderCase::writeOnlyRootsLock;
+    const bool writeOnlyFolder = setup == FolderCase::writeOnly || rootFirst;
     const auto contents = [&] {
-        return setup == FolderCase::writeOnly ? writeOnly.contents() : folder.contents();
+        return writeOnlyFolder ? writeOnly.contents() : folder.contents();
     };
 
     QProcess first;
+    const std::optional<GameFolder::Player> player = folder.player;
+    if (rootFirst)
+        folder.player.reset();
     QVERIFY2(folder.start(first), "the first game never came up");
+    folder.player = player;
     // As a clean-up tool or a player tidying the folder would.
     if (setup == FolderCase::lockDeleted)
         QVERIFY(QFile::remove(dir.filePath(lockName)));
@@ -611,6 +655,44 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
+}
+
+void TestSignals::aSaveUnderAFileSizeLimitIsTold_data() {
+    QTest::addColumn<int>("limit");     // bytes
+    QTest::addColumn<int>("slotBytes"); // at least, in the slot's file
+    QTest::newRow("no file may grow") << 0 << 0;
+    QTest::newRow("100 bytes") << 100 << 0;
+    QTest::newRow("100 KB, the slot's file 169 KB") << 100 * 1024 << 169 * 1024;
+}
+
+// The write beyond the limit fails, and the close tells it like any failed save: the
+// limit's signal must not end the game in the middle of its save, with no word, no
+// status 1 and the settings lock left behind.
+void TestSignals::aSaveUnderAFileSizeLimitIsTold() {
+    QFETCH(int, limit);
+    QFETCH(int, slotBytes);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    {
+        QSettings slot(folder.slotFile(), QSettings::IniFormat);
+        for (int key = 0; key < slotBytes / 90 + 1; ++key)
+            slot.setValue(QStringLiteral("player6/note%1").arg(key), QString(90, QLatin1Char('x')));
+    }
+    QVERIFY(QFileInfo(folder.slotFile()).size() >= slotBytes);
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
+    folder.fileSizeLimit = rlim_t(limit);
+    QProcess game;
+    QVERIFY(folder.start(game));
+    endThroughFailedSave(game, SIGTERM, [] { return true; });
+    RETURN_IF_FAILED();
+    const auto after = folder.contents();
+    QCOMPARE(after.at(QStringLiteral("brackmoor.ini")), before);
+    // No settings lock, and no file's next contents, left behind.
+    QStringList names;
+    for (const auto& file : after)
+        names << file.first;
+    names.removeAll(QStringLiteral("allslot.ini"));
+    QCOMPARE(names, (QStringList{"brackmoor.ini", "running.lock"}));
 }
 
 void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp_data() {

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <map>
@@ -384,6 +385,7 @@ enum class FolderCase {
     writeOnly,
     writeOnlyRootFirst,
     writeOnlyRootsLock,
+    writeOnlyRootsReadableLock,
 };
 Q_DECLARE_METATYPE(FolderCase)
 
@@ -448,10 +450,13 @@ void TestSignals::oneGamePerFolder_data() {
     QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
     QTest::newRow("a read-only folder") << FolderCase::readOnly;
     QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly;
-    // Root's game first, then another user's, who can reach only the lock file.
+    // Root's game first, then another user's, who can reach only the lock file; and a
+    // lock file root left.
     QTest::newRow("written but not read, root's game first") << FolderCase::writeOnlyRootFirst;
     QTest::newRow("written but not read, a running.lock of root's with mode 0600")
         << FolderCase::writeOnlyRootsLock;
+    QTest::newRow("written but not read, a running.lock of root's with mode 0644")
+        << FolderCase::writeOnlyRootsReadableLock;
 }
 
 void TestSignals::oneGamePerFolder() {
@@ -490,23 +495,28 @@ void TestSignals::oneGamePerFolder() {
         break;
     case FolderCase::writeOnlyRootFirst:
     case FolderCase::writeOnlyRootsLock:
+    case FolderCase::writeOnlyRootsReadableLock:
         if (::geteuid() != 0)
             QSKIP("only root starts games as two users");
-        if (setup == FolderCase::writeOnlyRootsLock) {
-            // As an older game of root's left it.
-            QFile left(dir.filePath(lockName));
-            QVERIFY(left.open(QIODevice::WriteOnly));
-            QVERIFY(left.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        }
         if (const char* why = writeOnly.make(folder))
             QSKIP(why);
-        if (setup == FolderCase::writeOnlyRootsLock)
-            QCOMPARE(::lchown(QFile::encodeName(dir.filePath(lockName)).constData(), 0, 0), 0);
+        if (setup != FolderCase::writeOnlyRootFirst) {
+            // As an older game of root's left it: the other user may read it at most.
+            const QByteArray left = QFile::encodeName(dir.filePath(lockName));
+            const int fd = ::open(left.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+            QCOMPARE(
+                ::chmod(left.constData(), setup == FolderCase::writeOnlyRootsLock ? 0600 : 0644),
+                0);
+        }
         break;
     }
+    // One it may read is locked as read: both games the other user's.
     const bool rootFirst =
         setup == FolderCase::writeOnlyRootFirst || setup == FolderCase::writeOnlyRootsLock;
-    const bool writeOnlyFolder = setup == FolderCase::writeOnly || rootFirst;
+    const bool writeOnlyFolder = setup == FolderCase::writeOnly || rootFirst ||
+                                 setup == FolderCase::writeOnlyRootsReadableLock;
     const auto contents = [&] {
         return writeOnlyFolder ? writeOnly.contents() : folder.contents();
     };

@@ -10,9 +10,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,6 +22,55 @@
 
 namespace {
 const QString organisation = QStringLiteral("Slots_Brackmoor");
+constexpr int temporaryLetters = 6;
+
+// `path` and a dot and six letters, as the settings library names a file's next contents.
+QString besideWithLetters(const QString& path) {
+    QString name = path + QLatin1Char('.');
+    for (int i = 0; i < temporaryLetters; ++i) {
+        const quint32 letter = QRandomGenerator::global()->bounded(52);
+        name += QLatin1Char(char(letter < 26 ? 'a' + letter : 'A' + letter - 26));
+    }
+    return name;
+}
+
+// True when the file the settings library has just written at `path` holds all that
+// `writer` holds. The library takes a write that a file-size limit or a full disk cut
+// short for a whole one, and would hand a cut file on as saved. It keeps what it read
+// or wrote by the file's name, so the file is read afresh under a second name, a link
+// to it; where no link can be made, a file the size limit stopped is told by its size.
+bool readsBack(const QSettings& writer, const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    QString twin;
+    for (int attempt = 0; attempt < 100 && twin.isEmpty(); ++attempt) {
+        const QString name = besideWithLetters(path);
+        if (::link(file.constData(), QFile::encodeName(name).constData()) == 0)
+            twin = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (twin.isEmpty()) {
+        struct stat info {};
+        rlimit limit{};
+        return ::stat(file.constData(), &info) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+               (limit.rlim_cur == RLIM_INFINITY || rlim_t(info.st_size) < limit.rlim_cur);
+    }
+    bool same = false;
+    {
+        const QSettings copy(twin, QSettings::IniFormat);
+        QStringList keys = writer.allKeys();
+        QStringList read = copy.allKeys();
+        keys.sort();
+        read.sort();
+        same = copy.status() == QSettings::NoError && read == keys &&
+               std::all_of(keys.cbegin(), keys.cend(), [&](const QString& key) {
+                   // As text: a list the library read as one type comes back as another.
+                   return copy.value(key).toStringList() == writer.value(key).toStringList();
+               });
+    }
+    ::unlink(QFile::encodeName(twin).constData());
+    return same;
+}
 
 // True when `path` holds a plain file (through any symlink) or nothing: what the settings
 // library can read and replace without waiting. Opening a pipe waits for a writer, and a
@@ -223,11 +274,7 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
     }
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        QString name = next.target + QLatin1Char('.');
-        for (int i = 0; i < temporaryLetters; ++i) {
-            const quint32 letter = QRandomGenerator::global()->bounded(52);
-            name += QLatin1Char(char(letter < 26 ? 'a' + letter : 'A' + letter - 26));
-        }
+        const QString name = besideWithLetters(next.target);
         fd = ::open(QFile::encodeName(name).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -262,7 +309,7 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
         writer.sync();
         // Only a failed write counts here: a file that could not be parsed when it was
         // read is replaced whole by this sync.
-        if (writer.status() == QSettings::AccessError)
+        if (writer.status() == QSettings::AccessError || !readsBack(writer, next.temporary))
             return false;
     }
     // On disk before it takes the file's name.

@@ -83,7 +83,6 @@ class IniSettingsStore final : public SettingsStore {
   private:
     struct File;
     struct Prepared;
-    static constexpr int temporaryLetters = 6;
     // The application's file, its reader made when its place holds a plain file or
     // nothing yet.
     File& fileFor(const QString& application);

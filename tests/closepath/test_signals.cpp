@@ -672,6 +672,9 @@ void TestSignals::aSaveUnderAFileSizeLimitIsTold_data() {
     QTest::addColumn<int>("slotBytes"); // at least, in the slot's file
     QTest::newRow("no file may grow") << 0 << 0;
     QTest::newRow("100 bytes") << 100 << 0;
+    // Room for the settings lock and the file as it was, not for the saved file: the
+    // write is cut short, not refused.
+    QTest::newRow("200 bytes") << 200 << 0;
     QTest::newRow("100 KB, the slot's file 169 KB") << 100 * 1024 << 169 * 1024;
 }
 

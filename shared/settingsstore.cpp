@@ -72,6 +72,21 @@ bool readsBack(const QSettings& writer, const QString& path) {
     return same;
 }
 
+// Writes all `size` bytes. A write the size limit or a full disk cuts short fails at
+// the next one: no signal ends the game for it (the program ignores SIGXFSZ).
+bool writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, size_t(size));
+        if (wrote < 0 && errno != EINTR)
+            return false;
+        if (wrote > 0) {
+            data += wrote;
+            size -= wrote;
+        }
+    }
+    return true;
+}
+
 // True when `path` holds a plain file (through any symlink) or nothing: what the settings
 // library can read and replace without waiting. Opening a pipe waits for a writer, and a
 // device may never answer (the toolkit's own file test takes a device for a file).
@@ -284,13 +299,11 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
     }
     bool whole = fd >= 0;
     if (whole && source >= 0)
-        whole = ::fchmod(fd, info.st_mode & 07777) == 0 || errno == EPERM;
-    // A write the size limit or a full disk cuts short fails here: no signal ends the
-    // game for it (the program ignores SIGXFSZ), so the write says it.
+        whole = ::fchmod(fd, info.st_mode & 07777) == 0;
     char block[16384];
     for (ssize_t got = 1; whole && source >= 0 && got > 0;) {
         got = ::read(source, block, sizeof block);
-        whole = got >= 0 && (got == 0 || ::write(fd, block, size_t(got)) == got);
+        whole = got >= 0 ? writeAll(fd, block, got) : errno == EINTR;
     }
     if (source >= 0)
         ::close(source);

@@ -301,7 +301,7 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
     if (whole && source >= 0)
         whole = ::fchmod(fd, info.st_mode & 07777) == 0;
     char block[16384];
-    for (ssize_t got = 1; whole && source >= 0 && got > 0;) {
+    for (ssize_t got = 1; whole && source >= 0 && got != 0;) {
         got = ::read(source, block, sizeof block);
         whole = got >= 0 ? writeAll(fd, block, got) : errno == EINTR;
     }
@@ -313,9 +313,9 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
         return false;
     {
         // The settings library merges what was written into the copy and writes it whole,
-        // in its own format; it stores through a file of its own and a rename, so the
-        // copy is either as it was or complete. A settings object of its own for each
-        // flush: the library keeps the first error an object met for the object's life.
+        // in its own format, through a file of its own and a rename; what it wrote is
+        // read back before it counts. A settings object of its own for each flush: the
+        // library keeps the first error an object met for the object's life.
         QSettings writer(next.temporary, QSettings::IniFormat);
         for (auto it = file.pending.cbegin(); it != file.pending.cend(); ++it)
             writer.setValue(it.key(), it.value());

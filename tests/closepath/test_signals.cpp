@@ -370,6 +370,7 @@ class TestSignals : public QObject {
     void aCloseThatCannotSaveEndsAtASecondSignal_data();
     void aCloseThatCannotSaveEndsAtASecondSignal();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
+    void aPipeForASettingsLockFailsTheCloseSave();
     void aSaveUnderAFileSizeLimitIsTold_data();
     void aSaveUnderAFileSizeLimitIsTold();
     void aStartWithAPipeInASettingsFilesPlaceComesUp_data();
@@ -665,6 +666,32 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
+}
+
+// In a folder no lock could be had for, a settings lock in the folder may be another
+// game's, so it is tried and not cleared; a pipe in its place must fail the save at once,
+// told, instead of holding the close on an open that waits for a writer.
+void TestSignals::aPipeForASettingsLockFailsTheCloseSave() {
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    const QDir dir(folder.folder());
+    QVERIFY(dir.mkdir(QStringLiteral("running.lock")));
+    const QString pipe = dir.filePath(QStringLiteral("brackmoor.ini.lock"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Open to the game whoever it runs as: a pipe it may not open would not hold it.
+    QCOMPARE(::chmod(QFile::encodeName(pipe).constData(), 0666), 0);
+    WriteOnlyFolder writeOnly;
+    if (const char* why = writeOnly.make(folder))
+        QSKIP(why);
+    const QByteArray before = writeOnly.contents().at(QStringLiteral("brackmoor.ini"));
+    QProcess game;
+    QVERIFY(folder.start(game));
+    endThroughFailedSave(game, SIGTERM, [] { return true; });
+    RETURN_IF_FAILED();
+    QCOMPARE(writeOnly.contents().at(QStringLiteral("brackmoor.ini")), before);
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 void TestSignals::aSaveUnderAFileSizeLimitIsTold_data() {

@@ -17,6 +17,8 @@
 #include <QSessionManager>
 #include <QUrl>
 
+#include <csignal>
+
 namespace {
 
 // A second game on the folder ends as soon as the player has read why, before it has
@@ -36,6 +38,9 @@ int tellAlreadyRunning() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a save's write fail, told like any failed save,
+    // instead of ending the game by a signal in the middle of its close.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slots_Brackmoor"));
     // Held until the close's save is done: two games on one folder would each save the

@@ -8,11 +8,16 @@
 // runs, a second game finds it taken, and a read-only folder is locked as well as any.
 // It needs a folder the game may read and a filesystem that locks directories (NFS
 // refuses: an exclusive lock wants a descriptor open for writing, which a directory
-// never is). And a file in the folder, running.lock, opened for writing: all a
-// folder the game can write into but not read, or one on NFS, allows. A game holding
-// the folder's lock takes the file's too, so that a game that could only reach the
-// file (the folder's mode changed meanwhile, another user sharing it) still finds the
-// folder taken; either lock taken by another game means the folder is theirs.
+// never is). And a file in the folder, running.lock: all a folder the game can write
+// into but not read, or one on NFS, allows. It is made writable for everyone, so that
+// every user who may write into the folder can lock it, and is locked opened for
+// reading where it cannot be opened for writing. A game holding the folder's lock takes
+// the file's too, so that a game that could only reach the file (the folder's mode
+// changed meanwhile, another user sharing it) still finds the folder taken; either lock
+// taken by another game means the folder is theirs. So does a lock file that a game
+// without the folder's lock can neither open nor lock: who holds it cannot be told, and
+// running beside its holder would lose one game's play. What the file alone cannot
+// guard: removed or replaced while a game runs, it lets a second game in.
 #pragma once
 
 #include <QString>
@@ -20,8 +25,10 @@
 class FolderLock {
   public:
     enum class State {
-        held,      // this game is the only one on the folder while the lock lives
-        elsewhere, // another running game holds it
+        held, // this game is the only one on the folder while the lock lives
+        // Another running game holds it, or may: a lock file that cannot be locked
+        // where the folder's own lock cannot be had either.
+        elsewhere,
         // Neither lock can be had: a plain file in the folder's place, or a folder the
         // game can neither read nor write into. No game can save there either, so
         // nothing is at stake in running.

@@ -40,15 +40,25 @@ class SettingsStore {
 // A file's place holding something other than a plain file (a pipe, a socket, a
 // device, a directory) reads as empty and refuses every write: opening it could wait
 // for ever.
+//
+// A flush writes every file's next contents whole beside it, each under the file's name
+// and six letters, before any of them replaces its file; the replacements then follow
+// back to back. Such names left by a process that ended in the middle of a save are
+// cleared once the store is the folder's sole user.
 class IniSettingsStore final : public SettingsStore {
   public:
+    // Gives a file its new contents, as rename(from, to) does; a test's own shows the
+    // order of the replacements.
+    using RenameCall = int (*)(const char* from, const char* to);
+
     // How long a flush waits for a file's settings lock before it gives the save up as
     // failed. The settings library itself would wait without bound on a lock that is
-    // never let go: a directory in the lock file's place, or a lock left in a folder
-    // that has since become read-only.
+    // never let go: a lock left in a folder that has since become read-only, or another
+    // program's. Something other than a plain file in the lock's place (a directory, a
+    // pipe) fails the save at once.
     static constexpr int lockWaitMs = 300;
 
-    IniSettingsStore();
+    explicit IniSettingsStore(RenameCall rename = nullptr);
     ~IniSettingsStore() override;
 
     QString read(const QString& application, const QString& section, const QString& key) override;
@@ -66,15 +76,22 @@ class IniSettingsStore final : public SettingsStore {
     // settings lock file found beside a file at a flush was left by a game killed in
     // the middle of a save. It is cleared instead of waited out: an empty one gives its
     // owner away only by its age, and the settings library would wait until it is 30 s
-    // old.
-    void setSoleUser(bool sole) { m_soleUser = sole; }
+    // old. A file's next contents found beside it are cleared too, from the moment the
+    // store is told so: a save that never replaced the file left them.
+    void setSoleUser(bool sole);
 
   private:
     struct File;
+    struct Prepared;
     // The application's file, its reader made when its place holds a plain file or
     // nothing yet.
     File& fileFor(const QString& application);
-    bool flushFile(File& file);
+    // The file's next contents written whole beside it, its settings lock held; false
+    // when they cannot be.
+    bool prepare(File& file, Prepared& next);
+    bool writeTemporary(File& file, Prepared& next);
+    static void clearLeftovers(const QString& path);
+    RenameCall m_rename;
     std::map<QString, std::unique_ptr<File>> m_files;
     // Files that refused a write since the last flush.
     QStringList m_refused;

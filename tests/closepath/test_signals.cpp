@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <map>
@@ -26,6 +27,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -106,14 +108,18 @@ struct GameFolder {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.filePath(QStringLiteral("runtime")));
         env.remove(QStringLiteral("PULSE_SERVER"));
-        if (player) {
+        if (player)
             env.insert(QStringLiteral("HOME"), config.path());
-            const Player as = *player;
-            game.setChildProcessModifier([as] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(as.gid) != 0 || ::setuid(as.uid) != 0)
-                    ::_exit(126);
-            });
-        }
+        const std::optional<Player> as = player;
+        const std::optional<rlim_t> limit = fileSizeLimit;
+        game.setChildProcessModifier([as, limit] {
+            const rlimit size{limit.value_or(RLIM_INFINITY), limit.value_or(RLIM_INFINITY)};
+            if (limit && ::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                ::_exit(126);
+            if (as &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(as->gid) != 0 || ::setuid(as->uid) != 0))
+                ::_exit(126);
+        });
         game.setProcessEnvironment(env);
         game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         game.start(executable, QStringList());
@@ -133,6 +139,8 @@ struct GameFolder {
         gid_t gid;
     };
     std::optional<Player> player;
+    // The size no file of the game's may grow beyond (ulimit -f), when there is one.
+    std::optional<rlim_t> fileSizeLimit;
     QString executable = QStringLiteral(BRACKMOOR_EXE);
 };
 
@@ -362,11 +370,24 @@ class TestSignals : public QObject {
     void aCloseThatCannotSaveEndsAtASecondSignal_data();
     void aCloseThatCannotSaveEndsAtASecondSignal();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
+    void aPipeForASettingsLockFailsTheCloseSave();
+    void aSaveUnderAFileSizeLimitIsTold_data();
+    void aSaveUnderAFileSizeLimitIsTold();
     void aStartWithAPipeInASettingsFilesPlaceComesUp_data();
     void aStartWithAPipeInASettingsFilesPlaceComesUp();
 };
 
-enum class FolderCase { fresh, lockDirectory, lockUnopenable, lockDeleted, readOnly, writeOnly };
+enum class FolderCase {
+    fresh,
+    lockDirectory,
+    lockUnopenable,
+    lockDeleted,
+    readOnly,
+    writeOnly,
+    writeOnlyRootFirst,
+    writeOnlyRootsLock,
+    writeOnlyRootsReadableLock,
+};
 Q_DECLARE_METATYPE(FolderCase)
 
 void TestSignals::signalSavesTheSlot_data() {
@@ -430,6 +451,13 @@ void TestSignals::oneGamePerFolder_data() {
     QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
     QTest::newRow("a read-only folder") << FolderCase::readOnly;
     QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly;
+    // Root's game first, then another user's, who can reach only the lock file; and a
+    // lock file root left.
+    QTest::newRow("written but not read, root's game first") << FolderCase::writeOnlyRootFirst;
+    QTest::newRow("written but not read, a running.lock of root's with mode 0600")
+        << FolderCase::writeOnlyRootsLock;
+    QTest::newRow("written but not read, a running.lock of root's with mode 0644")
+        << FolderCase::writeOnlyRootsReadableLock;
 }
 
 void TestSignals::oneGamePerFolder() {
@@ -466,13 +494,40 @@ void TestSignals::oneGamePerFolder() {
         if (const char* why = writeOnly.make(folder))
             QSKIP(why);
         break;
+    case FolderCase::writeOnlyRootFirst:
+    case FolderCase::writeOnlyRootsLock:
+    case FolderCase::writeOnlyRootsReadableLock:
+        if (::geteuid() != 0)
+            QSKIP("only root starts games as two users");
+        if (const char* why = writeOnly.make(folder))
+            QSKIP(why);
+        if (setup != FolderCase::writeOnlyRootFirst) {
+            // As an older game of root's left it: the other user may read it at most.
+            const QByteArray left = QFile::encodeName(dir.filePath(lockName));
+            const int fd = ::open(left.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+            QCOMPARE(
+                ::chmod(left.constData(), setup == FolderCase::writeOnlyRootsLock ? 0600 : 0644),
+                0);
+        }
+        break;
     }
+    // One it may read is locked as read: both games the other user's.
+    const bool rootFirst =
+        setup == FolderCase::writeOnlyRootFirst || setup == FolderCase::writeOnlyRootsLock;
+    const bool writeOnlyFolder = setup == FolderCase::writeOnly || rootFirst ||
+                                 setup == FolderCase::writeOnlyRootsReadableLock;
     const auto contents = [&] {
-        return setup == FolderCase::writeOnly ? writeOnly.contents() : folder.contents();
+        return writeOnlyFolder ? writeOnly.contents() : folder.contents();
     };
 
     QProcess first;
+    const std::optional<GameFolder::Player> player = folder.player;
+    if (rootFirst)
+        folder.player.reset();
     QVERIFY2(folder.start(first), "the first game never came up");
+    folder.player = player;
     // As a clean-up tool or a player tidying the folder would.
     if (setup == FolderCase::lockDeleted)
         QVERIFY(QFile::remove(dir.filePath(lockName)));
@@ -611,6 +666,73 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
+}
+
+// In a folder no lock could be had for, a settings lock in the folder may be another
+// game's, so it is tried and not cleared; a pipe in its place must fail the save at once,
+// told, instead of holding the close on an open that waits for a writer.
+void TestSignals::aPipeForASettingsLockFailsTheCloseSave() {
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    const QDir dir(folder.folder());
+    QVERIFY(dir.mkdir(QStringLiteral("running.lock")));
+    const QString pipe = dir.filePath(QStringLiteral("brackmoor.ini.lock"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Open to the game whoever it runs as: a pipe it may not open would not hold it.
+    QCOMPARE(::chmod(QFile::encodeName(pipe).constData(), 0666), 0);
+    WriteOnlyFolder writeOnly;
+    if (const char* why = writeOnly.make(folder))
+        QSKIP(why);
+    const QByteArray before = writeOnly.contents().at(QStringLiteral("brackmoor.ini"));
+    QProcess game;
+    QVERIFY(folder.start(game));
+    endThroughFailedSave(game, SIGTERM, [] { return true; });
+    RETURN_IF_FAILED();
+    QCOMPARE(writeOnly.contents().at(QStringLiteral("brackmoor.ini")), before);
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void TestSignals::aSaveUnderAFileSizeLimitIsTold_data() {
+    QTest::addColumn<int>("limit");     // bytes
+    QTest::addColumn<int>("slotBytes"); // at least, in the slot's file
+    QTest::newRow("no file may grow") << 0 << 0;
+    QTest::newRow("100 bytes") << 100 << 0;
+    // Room for the settings lock and the file as it was, not for the saved file: the
+    // write is cut short, not refused.
+    QTest::newRow("200 bytes") << 200 << 0;
+    QTest::newRow("100 KB, the slot's file 169 KB") << 100 * 1024 << 169 * 1024;
+}
+
+// The write beyond the limit fails, and the close tells it like any failed save: the
+// limit's signal must not end the game in the middle of its save, with no word, no
+// status 1 and the settings lock left behind.
+void TestSignals::aSaveUnderAFileSizeLimitIsTold() {
+    QFETCH(int, limit);
+    QFETCH(int, slotBytes);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    {
+        QSettings slot(folder.slotFile(), QSettings::IniFormat);
+        for (int key = 0; key < slotBytes / 90 + 1; ++key)
+            slot.setValue(QStringLiteral("player6/note%1").arg(key), QString(90, QLatin1Char('x')));
+    }
+    QVERIFY(QFileInfo(folder.slotFile()).size() >= slotBytes);
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
+    folder.fileSizeLimit = rlim_t(limit);
+    QProcess game;
+    QVERIFY(folder.start(game));
+    endThroughFailedSave(game, SIGTERM, [] { return true; });
+    RETURN_IF_FAILED();
+    const auto after = folder.contents();
+    QCOMPARE(after.at(QStringLiteral("brackmoor.ini")), before);
+    // No settings lock, and no file's next contents, left behind.
+    QStringList names;
+    for (const auto& file : after)
+        names << file.first;
+    names.removeAll(QStringLiteral("allslot.ini"));
+    QCOMPARE(names, (QStringList{"brackmoor.ini", "running.lock"}));
 }
 
 void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp_data() {

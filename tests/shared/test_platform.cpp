@@ -1,5 +1,6 @@
 // The platform layer's rules: timers on the virtual clock, checked arithmetic, random
 // draws, the credit display, the settings stores, the folder lock and wave decoding.
+#include "../support/rescue.h"
 #include "shared/checked.h"
 #include "shared/clock.h"
 #include "shared/credit.h"
@@ -8,12 +9,15 @@
 #include "shared/settingsstore.h"
 #include "shared/wave.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -408,11 +412,21 @@ void TestPlatform::folderLockTakesTheFolderAndGivesItBack() {
                  QStringList{QStringLiteral("running.lock")});
         QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("running.lock"))).size(), 0);
         QCOMPARE(FolderLock(folder).state(), FolderLock::State::elsewhere);
+
         first.release();
         QCOMPARE(first.state(), FolderLock::State::released);
         QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
     }
-    QCOMPARE(FolderLock(folder).state(), FolderLock::State::held);
+    // Made lockable by every user who may write into the folder, whatever the umask.
+    const QByteArray lockFile = QFile::encodeName(QDir(folder).filePath("running.lock"));
+    QCOMPARE(::unlink(lockFile.constData()), 0);
+    const mode_t umask = ::umask(077);
+    const FolderLock::State state = FolderLock(folder).state();
+    ::umask(umask);
+    QCOMPARE(state, FolderLock::State::held);
+    struct stat made {};
+    QCOMPARE(::stat(lockFile.constData(), &made), 0);
+    QCOMPARE(made.st_mode & 07777, mode_t(0666));
 
     // A plain file where the folder should be: nothing to lock, nothing to save into.
     const QString file = dir.filePath(QStringLiteral("plain"));
@@ -436,8 +450,7 @@ template <int refusal> int refused(int, int) {
 // The kernel's own answer.
 const FolderLock::LockCall kernels = nullptr;
 
-enum class LockFile { absent, directory, danglingLink };
-
+enum class LockFile { absent, directory, danglingLink, pipe };
 } // namespace
 Q_DECLARE_METATYPE(LockFile)
 Q_DECLARE_METATYPE(FolderLock::State)
@@ -474,6 +487,11 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder_data() {
         << nfs << nfs << LockFile::directory << unavailable << unavailable;
     QTest::newRow("refused, and the lock file a link leading out of the folder")
         << nfs << nfs << LockFile::danglingLink << unavailable << unavailable;
+    // Opened as a file, a pipe would wait for its other end for ever.
+    QTest::newRow("refused, and the lock file a pipe")
+        << nfs << nfs << LockFile::pipe << unavailable << unavailable;
+    QTest::newRow("the lock file a pipe")
+        << kernels << kernels << LockFile::pipe << held << elsewhere;
 }
 
 void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
@@ -492,13 +510,21 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
         QVERIFY(QDir().mkdir(lockPath));
     if (lockFile == LockFile::danglingLink)
         QVERIFY(QFile::link(outside, lockPath));
+    if (lockFile == LockFile::pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
 
-    FolderLock firstGame(folder, firstLock);
-    QCOMPARE(firstGame.state(), first);
-    QCOMPARE(FolderLock(folder, secondLock).state(), second);
-    firstGame.release();
-    if (second == FolderLock::State::elsewhere)
-        QCOMPARE(FolderLock(folder, secondLock).state(), FolderLock::State::held);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const Rescue rescue(2000, [&lockPath] { freePipe(QFile::encodeName(lockPath)); });
+        FolderLock firstGame(folder, firstLock);
+        QCOMPARE(firstGame.state(), first);
+        QCOMPARE(FolderLock(folder, secondLock).state(), second);
+        firstGame.release();
+        if (second == FolderLock::State::elsewhere)
+            QCOMPARE(FolderLock(folder, secondLock).state(), FolderLock::State::held);
+    }
+    QVERIFY2(timer.elapsed() < 1000, "a lock waited on what lies in the lock file's place");
     QVERIFY(!QFileInfo::exists(outside));
 }
 

@@ -4,6 +4,7 @@
 // files that load back to the same state, or says that it could not. And a process
 // killed in the middle of its saves leaves each file as it was before a save or after.
 #include "../support/gamefixture.h"
+#include "../support/rescue.h"
 #include "shared/settingsstore.h"
 #include "slotkeys.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -154,42 +156,6 @@ QByteArray randomFile(std::mt19937_64& rng, bool allslot) {
     return bytes;
 }
 
-// Runs `rescue` again and again from `afterMs` on, on a thread of its own, until it
-// ends: a store that waits on what it should have given up on (a pipe nobody writes
-// to, a lock nobody lets go) is set free, so that its test fails on its time instead of
-// hanging.
-class Rescue {
-  public:
-    Rescue(int afterMs, std::function<void()> rescue)
-        : m_thread([this, afterMs, rescue = std::move(rescue)] {
-              const auto from =
-                  std::chrono::steady_clock::now() + std::chrono::milliseconds(afterMs);
-              while (!m_done) {
-                  if (std::chrono::steady_clock::now() >= from)
-                      rescue();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~Rescue() {
-        m_done = true;
-        m_thread.join();
-    }
-    Rescue(const Rescue&) = delete;
-    Rescue& operator=(const Rescue&) = delete;
-
-  private:
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
-
-// Opens the pipe for writing and closes it at once, which ends an open for reading
-// that waits on it; does nothing when nobody waits to read.
-void freePipeReader(const QByteArray& pipe) {
-    const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -204,6 +170,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 
 // Far more than a store's work on a small file takes, far less than a wait on a lock.
 constexpr int quicklyMs = 1500;
+
+// What lay in the folder at each of a store's renames, file by file, and the rename
+// made as the system makes it.
+QString renamesFolder;
+std::vector<std::map<QString, QByteArray>> seenAtRenames;
+int watchedRename(const char* from, const char* to) {
+    std::map<QString, QByteArray>& seen = seenAtRenames.emplace_back();
+    const QDir dir(renamesFolder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        seen[name] = bytesOf(dir.filePath(name));
+    return ::rename(from, to);
+}
 
 } // namespace
 
@@ -220,6 +198,8 @@ class TestSettingsFiles : public QObject {
     void aSettingsLockNeverLetGoFailsTheFlushQuickly();
     void aFailedFlushWritesNothingMoreWhenTheStoreEnds_data();
     void aFailedFlushWritesNothingMoreWhenTheStoreEnds();
+    void bothFilesAreWrittenWholeBeforeEitherIsReplaced();
+    void whatAnUnfinishedSaveLeftIsClearedByTheSoleUser();
     void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data();
     void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave();
 
@@ -449,30 +429,50 @@ void TestSettingsFiles::aKillDuringSavesLeavesEachFileBeforeOrAfterASave() {
     }
 }
 
+enum class LockStands { directory, pipe, linkToPipe, otherProgram };
+Q_DECLARE_METATYPE(LockStands)
+
 void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly_data() {
-    QTest::addColumn<bool>("directory");
+    QTest::addColumn<LockStands>("stands");
     QTest::addColumn<bool>("soleUser");
-    QTest::newRow("a directory in the lock's place") << true << true;
-    QTest::newRow("a directory, the folder shared") << true << false;
-    QTest::newRow("a lock another program keeps") << false << false;
+    QTest::newRow("a directory in the lock's place") << LockStands::directory << true;
+    QTest::newRow("a directory, the folder shared") << LockStands::directory << false;
+    // The lock's try would open it to read its holder, and wait for a writer for ever.
+    QTest::newRow("a pipe, the folder shared") << LockStands::pipe << false;
+    QTest::newRow("a pipe in the lock's place") << LockStands::pipe << true;
+    QTest::newRow("a link to a pipe") << LockStands::linkToPipe << false;
+    QTest::newRow("a lock another program keeps") << LockStands::otherProgram << false;
 }
 
 void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
-    QFETCH(bool, directory);
+    QFETCH(LockStands, stands);
     QFETCH(bool, soleUser);
     writeBytes(filePath("brackmoor"), "[player1]\nbank=5\n");
     const QByteArray before = bytesOf(filePath("brackmoor"));
     const QString lockName = filePath("brackmoor") + QStringLiteral(".lock");
+    const QString pipe =
+        stands == LockStands::linkToPipe ? m_config.filePath(QStringLiteral("pipe")) : lockName;
     QLockFile other(lockName);
-    if (directory)
+    switch (stands) {
+    case LockStands::directory:
         QVERIFY(QDir().mkdir(lockName));
-    else
+        break;
+    case LockStands::linkToPipe:
+        QVERIFY(QFile::link(pipe, lockName));
+        [[fallthrough]];
+    case LockStands::pipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        break;
+    case LockStands::otherProgram:
         QVERIFY(other.tryLock());
+        break;
+    }
     const auto letGo = [&] {
-        if (directory)
-            QDir().rmdir(lockName);
-        else
+        if (stands == LockStands::otherProgram)
             other.unlock();
+        QDir().rmdir(lockName);
+        QFile::remove(lockName);
+        QFile::remove(pipe);
     };
     const auto cleanUp = qScopeGuard(letGo);
 
@@ -481,7 +481,10 @@ void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
     QElapsedTimer timer;
     timer.start();
     {
-        const Rescue rescue(3 * quicklyMs, letGo);
+        const Rescue rescue(3 * quicklyMs, [&] {
+            freePipe(QFile::encodeName(pipe));
+            letGo();
+        });
         // A read takes no lock.
         QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("5"));
         QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
@@ -493,6 +496,9 @@ void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
     QCOMPARE(bytesOf(filePath("brackmoor")), before);
     QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
     QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
+    // What stood in the lock's place is left as it was.
+    QCOMPARE(QFileInfo(lockName).isSymLink(), stands == LockStands::linkToPipe);
+    QCOMPARE(QFileInfo(lockName).isDir(), stands == LockStands::directory);
 
     // Let go, the lock no longer stands in the way: the next save stores what the failed
     // one held.
@@ -553,6 +559,118 @@ void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
     QVERIFY(!QFile::exists(lockName));
 }
 
+// The slot's credit and the jackpot meters are one moment's: a process ended between
+// the two replacements would otherwise leave one file before a spin and the other after
+// it. And what the store writes is what the settings library itself writes, so that
+// older and newer games read each other's files.
+void TestSettingsFiles::bothFilesAreWrittenWholeBeforeEitherIsReplaced() {
+    const QByteArray slotBefore = "[player1]\nbank=5\ncurrentplayer=Anne\n";
+    const QByteArray metersBefore = "[player1]\ngrand=1\n";
+    writeBytes(filePath("brackmoor"), slotBefore);
+    writeBytes(filePath("allslot"), metersBefore);
+    // The settings library's own file from the same start and the same writes.
+    const QString reference = m_config.filePath(QStringLiteral("reference.ini"));
+    writeBytes(reference, slotBefore);
+    {
+        QSettings library(reference, QSettings::IniFormat);
+        library.setValue(QStringLiteral("player1/bank"), QStringLiteral("6"));
+        library.setValue(QStringLiteral("player2/currentplayer"),
+                         QString::fromUtf8("J\xc3\xb8rn;=,"));
+    }
+
+    renamesFolder = m_config.filePath(QStringLiteral("Slots_Brackmoor"));
+    seenAtRenames.clear();
+    IniSettingsStore store(&watchedRename);
+    store.setSoleUser(true);
+    QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
+    QVERIFY(
+        store.write("brackmoor", "player2", "currentplayer", QString::fromUtf8("J\xc3\xb8rn;=,")));
+    QVERIFY(store.write("allslot", "player1", "grand", "7"));
+    QVERIFY(store.flush());
+
+    const QByteArray slot = bytesOf(filePath("brackmoor"));
+    const QByteArray meters = bytesOf(filePath("allslot"));
+    QCOMPARE(slot, bytesOf(reference));
+    QVERIFY(meters.contains("grand=7"));
+    QCOMPARE(seenAtRenames.size(), std::size_t(2));
+    // At the first rename both files are as they were, their settings locks held, and
+    // both next contents lie whole beside them.
+    std::map<QString, QByteArray> first = seenAtRenames.front();
+    QCOMPARE(first.at(QStringLiteral("brackmoor.ini")), slotBefore);
+    QCOMPARE(first.at(QStringLiteral("allslot.ini")), metersBefore);
+    for (const char* known :
+         {"brackmoor.ini", "allslot.ini", "brackmoor.ini.lock", "allslot.ini.lock"})
+        QCOMPARE(first.erase(QLatin1String(known)), std::size_t(1));
+    QByteArrayList next;
+    for (const auto& file : first)
+        next << file.second;
+    QByteArrayList made{meters, slot};
+    std::sort(next.begin(), next.end());
+    std::sort(made.begin(), made.end());
+    QCOMPARE(next, made);
+    // Nothing left beside them.
+    QCOMPARE(QDir(renamesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"allslot.ini", "brackmoor.ini"}));
+    // Read back as written, by the store and by the settings library.
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
+    IniSettingsStore later;
+    QCOMPARE(later.read("brackmoor", "player2", "currentplayer"),
+             QString::fromUtf8("J\xc3\xb8rn;=,"));
+    QCOMPARE(later.read("brackmoor", "player1", "currentplayer"), QString("Anne"));
+    QCOMPARE(later.read("allslot", "player1", "grand"), QString("7"));
+}
+
+// A process ended between writing a file's next contents and replacing the file with
+// them leaves them beside it; the next game on the folder clears them, and only them.
+void TestSettingsFiles::whatAnUnfinishedSaveLeftIsClearedByTheSoleUser() {
+    const QDir dir(m_config.filePath(QStringLiteral("Slots_Brackmoor")));
+    const QStringList left = {"brackmoor.ini.AbCdEf", "brackmoor.ini.AbCdEf.GhIjKl",
+                              "brackmoor.ini.AbCdEf.lock", "allslot.ini.QwErTy"};
+    const QStringList others = {"brackmoor.ini.bak",     "brackmoor.ini.AbCdE1",
+                                "brackmoor.ini.AbCdEfG", "brackmoor.iniXAbCdEf",
+                                "unsaved.ini.AbCdEf",    "brackmoor.ini.AbCdEf.bak"};
+    for (const QString& name : left + others)
+        writeBytes(dir.filePath(name), "[player1]\nbank=9\n");
+    QVERIFY(dir.mkdir(QStringLiteral("allslot.ini.ZxCvBn")));
+    QVERIFY(QFile::link(dir.filePath("brackmoor.ini.bak"), dir.filePath("brackmoor.ini.LnKlnk")));
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString& name :
+             dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (name.contains(QStringLiteral(".ini.")) || name.contains(QStringLiteral("iniX")))
+                if (!QFile::remove(dir.filePath(name)))
+                    dir.rmdir(name);
+    });
+    const auto present = [&] {
+        return dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDir::Name);
+    };
+    QStringList all = left + others;
+    all << "allslot.ini.ZxCvBn"
+        << "brackmoor.ini.LnKlnk";
+    all.sort();
+
+    // Another game may be in the middle of its save.
+    IniSettingsStore shared;
+    QCOMPARE(shared.read("brackmoor", "player1", "bank"), QString());
+    QCOMPARE(shared.read("allslot", "player1", "grand"), QString());
+    QCOMPARE(present(), all);
+
+    // The sole user: what it has read already, and what it reads from then on.
+    IniSettingsStore sole;
+    QCOMPARE(sole.read("brackmoor", "player1", "bank"), QString());
+    sole.setSoleUser(true);
+    QStringList slotCleared = all;
+    for (const QString& name : left.mid(0, 3))
+        slotCleared.removeAll(name);
+    QCOMPARE(present(), slotCleared);
+    QCOMPARE(sole.read("allslot", "player1", "grand"), QString());
+    QStringList kept = others;
+    kept << "allslot.ini.ZxCvBn"
+         << "brackmoor.ini.LnKlnk";
+    kept.sort();
+    QCOMPARE(present(), kept);
+}
+
 enum class Stands { pipe, linkToPipe, device };
 Q_DECLARE_METATYPE(Stands)
 
@@ -601,7 +719,7 @@ void TestSettingsFiles::whatIsNotAPlainFileReadsEmptyAndRefusesTheSave() {
     QString bank;
     QString failure;
     {
-        const Rescue rescue(2 * quicklyMs, [&pipe] { freePipeReader(QFile::encodeName(pipe)); });
+        const Rescue rescue(2 * quicklyMs, [&pipe] { freePipe(QFile::encodeName(pipe)); });
         QCOMPARE(IniSettingsStore::folder(), m_config.filePath(QStringLiteral("Slots_Brackmoor")));
         IniSettingsStore store;
         bank = store.read("brackmoor", "player1", "bank");

@@ -652,7 +652,9 @@ void TestOptions::aNameTypedAfterARefusalReachesTheNameBox() {
         if (focus != box->windowHandle() && ++looks < 100)
             return;
         answer.stop();
-        shown = box->text();
+        // Over the window typed in: the window manager gives the keyboard back to the
+        // window a box belongs to.
+        shown = box->parentWidget() == o ? box->text() : QStringLiteral("a box of another window");
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
     answer.start(10);

@@ -94,15 +94,18 @@ int main(int argc, char** argv) {
 
     // Every way the system ends the game runs the one close procedure, settling and
     // saving the slot, before the process ends. Taken over only now: a close during
-    // start-up's hint box would save a slot not yet loaded. Once the close has begun, a
-    // request answers the box it shows (a save that failed): nobody may be there to
-    // read it, and a log-out or the terminal that started the game must not wait on it
-    // for ever.
+    // start-up's hint box would save a slot not yet loaded. Nobody may be there to read
+    // a box in a close the system began, and a log-out or the terminal that started the
+    // game must not wait on it for ever: a failed save is told on standard error and the
+    // close ends by itself, with 1. A request once the close has begun answers the box a
+    // close the player began shows.
     const auto endRequested = [&window, &boxes] {
-        if (window.lock.closing())
+        if (window.lock.closing()) {
             boxes.dismissOpenBox();
-        else
-            window.close();
+            return;
+        }
+        boxes.tellOnStandardError();
+        window.close();
     };
     ShutdownSignals systemEnds([&endRequested](int) { endRequested(); });
     QObject::connect(
@@ -110,11 +113,16 @@ int main(int argc, char** argv) {
         [&endRequested](QSessionManager&) { endRequested(); }, Qt::DirectConnection);
     // An end of the event loop that no close request came before (the session's own
     // quit, say).
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
-        if (!window.hasClosed())
-            window.Form_QueryUnload();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window, &boxes] {
+        if (window.hasClosed())
+            return;
+        boxes.tellOnStandardError();
+        window.Form_QueryUnload();
     });
-    ForcedExitGuard lastSave([&window] { window.saveBeforeForcedEnd(); });
+    ForcedExitGuard lastSave([&window, &boxes] {
+        boxes.tellOnStandardError(); // no display to show a box on
+        window.saveBeforeForcedEnd();
+    });
 
     return app.exec();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace {
 
 const QString brackmoorApp = QStringLiteral("brackmoor");
@@ -119,8 +121,21 @@ void Modbrackmoor::save(SaveOrder order) {
 
 void Modbrackmoor::flushAndTell(bool written) {
     const bool flushed = m_store.flush();
-    if ((!written || !flushed) && onSaveFailed)
+    if (written && flushed)
+        return;
+    if (m_actions > 0 && std::exchange(m_toldInAction, true))
+        return;
+    if (onSaveFailed)
         onSaveFailed(m_store.failure());
+}
+
+Modbrackmoor::OneAction::OneAction(Modbrackmoor& mod) : m_mod(mod) {
+    ++m_mod.m_actions;
+}
+
+Modbrackmoor::OneAction::~OneAction() {
+    if (--m_mod.m_actions == 0)
+        m_mod.m_toldInAction = false;
 }
 
 void Modbrackmoor::setresolution(double width, double height) {

@@ -37,6 +37,20 @@ class Modbrackmoor : public PlayerSlot {
     void save(SaveOrder order);
     std::function<void(const QString& failure)> onSaveFailed;
 
+    // Held over one player action that saves more than once (the options window's O.K.
+    // saves, then closes the window, which saves again): only the first failed save in it
+    // is told, so the player reads of one failure once.
+    class OneAction {
+      public:
+        explicit OneAction(Modbrackmoor& mod);
+        ~OneAction();
+        OneAction(const OneAction&) = delete;
+        OneAction& operator=(const OneAction&) = delete;
+
+      private:
+        Modbrackmoor& m_mod;
+    };
+
     // The hints the game shows once per installation, kept apart from the slots.
     enum class Notice { firststart, autoplay };
     // What is stored for the hint: "-1" once it has been shown.
@@ -62,4 +76,6 @@ class Modbrackmoor : public PlayerSlot {
 
     SettingsStore& m_store;
     DisplayMode& m_display;
+    int m_actions = 0;           // OneAction scopes open
+    bool m_toldInAction = false; // a failure of the open action was told
 };

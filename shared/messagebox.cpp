@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -55,7 +56,19 @@ void QtMessageBoxes::dismissOpenBox() {
 }
 
 BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
-    QMessageBox box(m_parent);
+    if (m_unseen) {
+        std::fprintf(stderr, "%s\n", qPrintable(boxText(request.text)));
+        std::fflush(stderr);
+        if (request.buttons == BoxButtons::YesNo)
+            return BoxAnswer::No;
+        return BoxAnswer::Ok;
+    }
+    // The window manager gives the keyboard to the window a box belongs to once the box
+    // closes: a box of the main window shown over a side window would hand the keys the
+    // player types next to the main window, disabled meanwhile, which drops them.
+    QWidget* active = QApplication::activeWindow();
+    const QPointer<QWidget> typingIn = QApplication::focusWidget();
+    QMessageBox box(active && active->isVisible() && active->isEnabled() ? active : m_parent);
     // A box opened inside another (its ticks run) is the one on screen until it closes.
     const QPointer<QMessageBox> outer = std::exchange(m_open, &box);
     box.setWindowTitle(request.title);
@@ -89,6 +102,12 @@ BoxAnswer QtMessageBoxes::show(const MessageBoxRequest& request) {
     keepTitleWhole(box);
     const bool yes = box.exec() == QMessageBox::Yes;
     m_open = outer;
+    // Given back by the toolkit too, unless the window system has moved the focus
+    // meanwhile; a control gone, hidden or disabled meanwhile takes it no more.
+    if (typingIn && typingIn->isVisible() && typingIn->isEnabled()) {
+        typingIn->activateWindow();
+        typingIn->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (request.buttons == BoxButtons::YesNo)
         return yes ? BoxAnswer::Yes : BoxAnswer::No;
     return BoxAnswer::Ok;

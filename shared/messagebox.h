@@ -31,6 +31,9 @@ class MessageBoxes {
     virtual BoxAnswer show(const MessageBoxRequest& request) = 0;
 };
 
+// A box belongs to the window the player is in when it opens (a side window over the
+// disabled main window, say), else to the window given, and gives the keyboard back to
+// the control that had it once it closes.
 class QtMessageBoxes final : public MessageBoxes {
   public:
     explicit QtMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -39,10 +42,15 @@ class QtMessageBoxes final : public MessageBoxes {
     // Answers the box on screen as its escape does (No for a yes/no box); nothing when
     // no box is open.
     void dismissOpenBox();
+    // From now on nobody may be there to read a box (the system is ending the game): each
+    // box's text goes to standard error instead and its escape answers it at once, so
+    // nothing waits for a click.
+    void tellOnStandardError() { m_unseen = true; }
 
   private:
     QWidget* m_parent;
     QPointer<QMessageBox> m_open;
+    bool m_unseen = false;
 };
 
 // Tests' answerer: records every box and gives the scripted answers in turn (Ok, or

@@ -66,7 +66,7 @@ ShutdownSignals::~ShutdownSignals() {
     if (!m_notifier)
         return;
     for (int signal : caught)
-        setHandler(signal, SIG_DFL);
+        setHandler(signal, SIG_IGN);
     delete m_notifier;
     for (int& fd : signalPair) {
         ::close(fd);

@@ -16,6 +16,8 @@ class QSocketNotifier;
 // handler), and the event loop then calls `onSignal` with it. Every signal is passed
 // on, repeats included: the receiver decides what a second request means. SIGPIPE is
 // ignored too, so a closed terminal or pipe cannot end the game before its close.
+// Once it is gone the three are ignored: the end they ask for is already under way, and
+// a process ended by a signal as it winds down would lose the status its close earned.
 class ShutdownSignals final : public QObject {
     Q_OBJECT
   public:

@@ -375,6 +375,7 @@ void brackmooroptions::writeStatistics(bool opening) {
 
 void brackmooroptions::btnokplayer_Click() {
     Modbrackmoor& mod = m_seam.mod;
+    const Modbrackmoor::OneAction click(mod); // its save, then the close's
     mod.save(Modbrackmoor::SaveOrder::OptionsOpen);
     m_main.setEnabled(true);
     m_main.show();
@@ -508,6 +509,7 @@ void brackmooroptions::cmdorigonal_Click() {
 // ---- delete ----------------------------------------------------------------------------------
 
 void brackmooroptions::Btndeletedetails_Click() {
+    const Modbrackmoor::OneAction click(m_seam.mod); // the delete's save, then the close's
     MessageBoxRequest ask;
     ask.text = QStringLiteral("Are you sure you want to Delete Current Player's Details ?");
     ask.buttons = BoxButtons::YesNo;

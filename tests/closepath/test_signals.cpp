@@ -4,8 +4,8 @@
 // slot in full, which the stored slot shows: it lacks keys that only a save writes.
 // Also what only a second process shows: one game per configuration folder whatever the
 // folder holds, a new start the moment a close has saved, a lock file left by a killed
-// save that must not hold the close, and a close whose save failed that a second
-// signal still ends.
+// save that must not hold the close, a close that ends by itself when its save fails, and
+// an exit status that signals sent during the close leave as the close earned it.
 #include "shared/folderlock.h"
 
 #include <QDeadlineTimer>
@@ -32,6 +32,7 @@
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -121,7 +122,7 @@ struct GameFolder {
                 ::_exit(126);
         });
         game.setProcessEnvironment(env);
-        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        game.setProcessChannelMode(channels);
         game.start(executable, QStringList());
         if (!game.waitForStarted(30000))
             return false;
@@ -142,6 +143,8 @@ struct GameFolder {
     // The size no file of the game's may grow beyond (ulimit -f), when there is one.
     std::optional<rlim_t> fileSizeLimit;
     QString executable = QStringLiteral(BRACKMOOR_EXE);
+    // Separate channels for a test that reads what the game tells on standard error.
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
 };
 
 // The slot as the test's folder seeded it, saved in full by a close: the slot's own file.
@@ -186,8 +189,9 @@ void endBy(QProcess& game, int signal, int ms = 30000) {
 }
 
 // Starts a close whose save fails with SIGTERM and, once the game has taken it and
-// `saved` (the part of the save that could be made is on disk), sends `signal`: the
-// failure box shows to nobody, and the second request answers it. Fails when the game
+// `saved` (the part of the save that could be made is on disk), sends `signal`, which
+// may find the game ended already: the close tells its failure to nobody and ends by
+// itself, and a second request changes nothing of that end. Fails when the game
 // outlives `ms`.
 void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()>& saved,
                           int ms = 10000) {
@@ -197,9 +201,9 @@ void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()
     while ((pending(pid, SIGTERM) || !saved()) && !deadline.hasExpired())
         QThread::msleep(5);
     QVERIFY2(saved(), "the save that could be made was not made");
-    QCOMPARE(::kill(pid, signal), 0);
+    ::kill(pid, signal);
     QVERIFY2(game.waitForFinished(int(deadline.remainingTime())),
-             "the game did not end at a second signal after its save failed");
+             "the game did not end after its save failed");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     // A script or a session that started it learns of the failure too.
     QCOMPARE(game.exitCode(), 1);
@@ -367,8 +371,10 @@ class TestSignals : public QObject {
     void oneGamePerFolder();
     void aStartTheMomentACloseHasSavedReachesTheGame();
     void theFolderIsFreeWhileTheCloseStillPlaysItsClick();
-    void aCloseThatCannotSaveEndsAtASecondSignal_data();
-    void aCloseThatCannotSaveEndsAtASecondSignal();
+    void aCloseBegunByASignalEndsByItselfWhenItsSaveFails_data();
+    void aCloseBegunByASignalEndsByItselfWhenItsSaveFails();
+    void laterSignalsLeaveTheStatusTheCloseEarned_data();
+    void laterSignalsLeaveTheStatusTheCloseEarned();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
     void aPipeForASettingsLockFailsTheCloseSave();
     void aSaveUnderAFileSizeLimitIsTold_data();
@@ -622,25 +628,70 @@ void TestSignals::theFolderIsFreeWhileTheCloseStillPlaysItsClick() {
     QCOMPARE(game.exitCode(), 0);
 }
 
-// The second request by each of the signals that end the game.
-void TestSignals::aCloseThatCannotSaveEndsAtASecondSignal_data() {
+// Nobody need be there when the system ends the game: a terminal sends SIGHUP once, and
+// `kill PID; wait` in a script waits for the end. The failure goes to standard error.
+void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails_data() {
     signalSavesTheSlot_data();
 }
 
-void TestSignals::aCloseThatCannotSaveEndsAtASecondSignal() {
+void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails() {
     QFETCH(int, signal);
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     // A directory where the jackpot meters' file belongs: the slot's own file saves,
     // the meters' cannot.
     QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    folder.channels = QProcess::SeparateChannels;
     QProcess game;
-    QVERIFY(folder.start(game));
-    endThroughFailedSave(game, signal, [&folder] {
-        return QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games");
-    });
-    RETURN_IF_FAILED();
+    QVERIFY(folder.start(game, signal));
+    QCOMPARE(::kill(pid_t(game.processId()), signal), 0);
+    QVERIFY2(game.waitForFinished(10000), "the close waited for someone to read its failure");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 1);
+    const QString told = QString::fromLocal8Bit(game.readAllStandardError());
+    QVERIFY2(told.contains(QStringLiteral("The game could not be saved.\n")) &&
+                 told.contains(QStringLiteral("allslot.ini")),
+             qPrintable(told));
     verifySlotSavedInFull(folder);
+}
+
+// Signals sent without a pause from the first one to the game's end, through its save,
+// its click and the whole of its winding down: none ends it by the signal or changes its
+// status, whether its save succeeded or failed.
+void TestSignals::laterSignalsLeaveTheStatusTheCloseEarned_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("saveFails");
+    for (const auto& [name, signal] : {std::pair("SIGTERM", SIGTERM), std::pair("SIGHUP", SIGHUP),
+                                       std::pair("SIGINT", SIGINT)}) {
+        QTest::addRow("%s, saved", name) << signal << false;
+        QTest::addRow("%s, save failed", name) << signal << true;
+    }
+}
+
+void TestSignals::laterSignalsLeaveTheStatusTheCloseEarned() {
+    QFETCH(int, signal);
+    QFETCH(bool, saveFails);
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    if (saveFails)
+        QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    QProcess game;
+    QVERIFY(folder.start(game, signal));
+    const pid_t pid = pid_t(game.processId());
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    const QDeadlineTimer deadline(30000);
+    for (char state = processState(pid); state != 'Z' && state != 0 && !deadline.hasExpired();
+         state = processState(pid)) {
+        ::kill(pid, signal);
+        QThread::usleep(500);
+    }
+    QVERIFY2(game.waitForFinished(int(deadline.remainingTime())), "the game did not end");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), saveFails ? 1 : 0);
+    if (saveFails)
+        verifySlotSavedInFull(folder);
+    else
+        verifySavedInFull(folder);
 }
 
 void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
@@ -658,11 +709,8 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     while (!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")) &&
            !deadline.hasExpired())
         QThread::msleep(5);
-    // The meters' file is saved; the slot's is given up within a bound, and the box
-    // telling it holds the game until a second signal answers it.
-    QVERIFY2(!game.waitForFinished(1000), "the close did not tell its failed save");
-    QCOMPARE(::kill(pid, SIGTERM), 0);
-    QVERIFY2(game.waitForFinished(5000), "the game did not end at a second signal");
+    // The meters' file is saved; the slot's is given up within a bound.
+    QVERIFY2(game.waitForFinished(5000), "the close did not end");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));

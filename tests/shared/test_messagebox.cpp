@@ -12,6 +12,7 @@ class TestMessageBox : public QObject {
   private slots:
     void boxIsWideEnoughForItsTitle_data();
     void boxIsWideEnoughForItsTitle();
+    void nobodyToReadItAnswersAtOnceWithTheEscape();
 };
 
 void TestMessageBox::boxIsWideEnoughForItsTitle_data() {
@@ -55,6 +56,22 @@ void TestMessageBox::boxIsWideEnoughForItsTitle() {
                  QStringLiteral("box %1 px wide, title %2 px").arg(size.width()).arg(titleWidth)));
     QCOMPARE(shownText, text);
     QCOMPARE(shownButtons, buttons == int(BoxButtons::YesNo) ? 2 : 1);
+}
+
+// Once the system is ending the game, a question is answered as its escape would, never
+// with the default Yes a player's Enter would give, and nothing waits on screen.
+void TestMessageBox::nobodyToReadItAnswersAtOnceWithTheEscape() {
+    QtMessageBoxes boxes;
+    boxes.tellOnStandardError();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        boxes.dismissOpenBox();
+    });
+    QCOMPARE(boxes.show({QStringLiteral("Delete?"), BoxButtons::YesNo, BoxIcon::Critical, false}),
+             BoxAnswer::No);
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
 }
 
 QTEST_MAIN(TestMessageBox)

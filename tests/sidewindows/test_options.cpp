@@ -4,6 +4,8 @@
 
 #include "shared/credit.h"
 
+#include <QMessageBox>
+
 using namespace sidewindowstest;
 
 namespace {
@@ -127,6 +129,9 @@ class TestOptions : public QObject {
     void everyReelSpeedOption();
     void deleteAnsweredNo();
     void deleteAnsweredYes();
+    void aFailedSaveIsToldOncePerAction();
+    void aNameTypedAfterARefusalReachesTheNameBox_data();
+    void aNameTypedAfterARefusalReachesTheNameBox();
     void largeScreenOnADesktop_data();
     void largeScreenOnADesktop();
     void originalScreenSize();
@@ -555,6 +560,116 @@ void TestOptions::deleteAnsweredYes() {
     g.mod->games = 1;
     click(o->machine[1]); // the slot in use: nothing
     QCOMPARE(g.mod->games, 1);
+}
+
+// With the store failing, each action of the player's tells its failure once, however
+// many saves it makes; the next action tells its own.
+void TestOptions::aFailedSaveIsToldOncePerAction() {
+    struct Action {
+        const char* name;
+        int saves;
+        std::function<void(GameFixture&, brackmooroptions*)> act;
+    };
+    const Action actions[] = {
+        {"O.K. Close and save changes", 2,
+         [](GameFixture&, brackmooroptions* o) { click(o->btnokplayer); }},
+        {"the delete answered Yes", 2,
+         [](GameFixture& g, brackmooroptions* o) {
+             g.boxes.push(BoxAnswer::Yes);
+             click(o->Btndeletedetails);
+         }},
+        {"a name entered", 1,
+         [](GameFixture&, brackmooroptions* o) {
+             QTest::keyClicks(o->player1, "bob");
+             QTest::keyClick(o->player1, Qt::Key_Return);
+         }},
+    };
+    for (const Action& action : actions) {
+        GameFixture g;
+        storeSlot(g, 1, playedSlot);
+        brackmoor& w = g.start();
+        brackmooroptions* o = openOptions(w);
+        g.settings.failFlushes(true);
+        g.boxes.clear();
+        const int flushes = g.settings.flushes();
+        const auto told = [&g] {
+            int failures = 0;
+            for (const MessageBoxRequest& box : g.boxes.shown())
+                failures += box.text.startsWith(QStringLiteral("The game could not be saved."));
+            return failures;
+        };
+
+        action.act(g, o);
+        QVERIFY2(told() == 1, action.name);
+        QVERIFY2(g.settings.flushes() - flushes == action.saves, action.name);
+        int next = 2;
+        if (o->isUnloaded()) {
+            o = openOptions(w); // the opening saves
+            QVERIFY2(told() == next++, action.name);
+        }
+        click(o->btnokplayer);
+        QVERIFY2(told() == next, action.name);
+    }
+}
+
+void TestOptions::aNameTypedAfterARefusalReachesTheNameBox_data() {
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("Name Too Long") << "abcdefghijklm"
+                                   << "Name Too Long";
+    QTest::newRow("Nothing Entered") << ""
+                                     << "Nothing Entered";
+}
+
+// On the real boxes, answered with the keyboard: the keys typed next go where the
+// player types, not to the main window disabled behind the options window.
+void TestOptions::aNameTypedAfterARefusalReachesTheNameBox() {
+    QFETCH(QString, refused);
+    QFETCH(QString, refusal);
+    GameFixture g;
+    QtMessageBoxes boxes;
+    Platform platform{g.clock, g.settings, g.sound, g.random, boxes, g.display, {}, {}, {}};
+    Modbrackmoor mod(g.settings, g.display);
+    brackmoor w(platform, mod);
+    w.Form_Load();
+    boxes.setParent(&w);
+    brackmooroptions* o = openOptions(w);
+    QVERIFY(QTest::qWaitForWindowActive(o));
+
+    // Keys as the window system sends them: to the window that has the keyboard.
+    const auto type = [](const QString& keys) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        QVERIFY(focus);
+        for (const QChar key : keys)
+            QTest::keyClick(focus, key.toLatin1());
+        QTest::keyClick(focus, Qt::Key_Return);
+    };
+    // The box is answered with Return once it shows and has the keyboard.
+    QString shown;
+    QTimer answer;
+    int looks = 0;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (focus != box->windowHandle() && ++looks < 100)
+            return;
+        answer.stop();
+        // Over the window typed in: the window manager gives the keyboard back to the
+        // window a box belongs to.
+        shown = box->parentWidget() == o ? box->text() : QStringLiteral("a box of another window");
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    answer.start(10);
+    type(refused);
+    answer.stop();
+    QCOMPARE(shown, refusal);
+    QCoreApplication::processEvents();
+
+    type(QStringLiteral("bob"));
+    QCOMPARE(mod.currentplayer, std::string("bob"));
+    QCOMPARE(o->machine[1]->text(), QString("BOB"));
 }
 
 void TestOptions::largeScreenOnADesktop_data() {

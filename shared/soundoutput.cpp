@@ -33,10 +33,11 @@ namespace {
 
 constexpr int outputRate = 44100;
 // From the game's request to the moment it is heard, where the server lets a write land
-// that soon: a little more than the sound thread takes to come to a request and the
-// server to take it, so each clip is still cut exactly at its gap. A request that comes
-// later than that is heard at the first frame that can still be written.
-constexpr int latencyMs = 25;
+// that soon: a little more than the sound thread takes to come to a request (under a
+// millisecond, idle) and the first frame the server lets a write reach (4 to 5 ms on a
+// local server), so each clip is still cut exactly at its gap. A request that comes later
+// than that is heard at the first frame that can still be written.
+constexpr int latencyMs = 15;
 // Written ahead of the moment heard, enough to ride out a busy machine: a request
 // rewrites what it changes of it, so it delays nothing.
 constexpr int writeAheadMs = 200;
@@ -137,7 +138,11 @@ class PulseSink final : public SoundSink {
             heardUs = 0;
         const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
         const int64_t inSink = timing ? usecToFrames(timing->sink_usec) : 0;
-        const int64_t heard = usecToFrames(heardUs);
+        int64_t heard = usecToFrames(heardUs);
+        // A stream not playing (resting, or not yet begun) stands at its read index: the
+        // library's clock may have run on from when the stream was made.
+        if (timing && !timing->read_index_corrupt && !timing->playing)
+            heard = std::max<int64_t>(0, timing->read_index / int64_t(sizeof(int16_t)) - inSink);
         // The server hands frames to its device a device's latency ahead of the moment
         // heard, and may take that much again before a write reaches it.
         return {heard, heard + 2 * inSink + msToFrames(writeMarginMs)};

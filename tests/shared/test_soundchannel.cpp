@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int rate = 44100;
-constexpr int latencyMs = 25;  // the output's own
-constexpr double aheadMs = 15; // how far past the frame heard the output model writes
+constexpr int latencyMs = 15; // the output's own
+constexpr double aheadMs = 5; // past the frame heard, the first the output can still write
 
 int64_t frames(double ms) {
     return int64_t(ms * rate / 1000);
@@ -43,7 +43,7 @@ SoundChannel::Moment momentAt(double ms) {
     return {us(ms), frames(ms), frames(ms + aheadMs)};
 }
 
-// What was heard, as runs in milliseconds to a tenth: "0x25.0 1x100.0".
+// What was heard, as runs in milliseconds to a tenth: "0x15.0 1x100.0".
 QString runs(const std::vector<int16_t>& out) {
     QStringList parts;
     std::size_t i = 0;
@@ -98,34 +98,34 @@ void TestSoundChannel::eachClipSoundsForItsGap_data() {
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("a lone clip, whole, the latency after it was asked")
-        << QVector<Ask>{{1, 0, 2}} << 200.0 << "0x25.0 1x100.0 0x75.0";
+        << QVector<Ask>{{1, 0, 2}} << 200.0 << "0x15.0 1x100.0 0x85.0";
     // Coin-in: the click asked for and stopped in one call; that call took 10 ms.
     QTest::newRow("a clip stopped in the call that asked for it")
         << QVector<Ask>{{1, 0, 12}, {0, 0, 12}} << 200.0 << "0x200.0";
     QTest::newRow("a stop asked after its clip began")
-        << QVector<Ask>{{1, 0, 2}, {0, 30, 33}} << 200.0 << "0x25.0 1x30.0 0x145.0";
+        << QVector<Ask>{{1, 0, 2}, {0, 30, 33}} << 200.0 << "0x15.0 1x30.0 0x155.0";
     // The spin sound cut by the next after 45 ms; the output came to the second 7 ms
     // after it was asked.
     QTest::newRow("a clip cut by the next after 45 ms")
-        << QVector<Ask>{{9, 0, 2}, {2, 45, 52}} << 200.0 << "0x25.0 9x45.0 2x100.0 0x30.0";
+        << QVector<Ask>{{9, 0, 2}, {2, 45, 52}} << 200.0 << "0x15.0 9x45.0 2x100.0 0x40.0";
     QTest::newRow("a clip cut by the next after a tenth of a millisecond")
-        << QVector<Ask>{{9, 0, 2}, {2, 0.1, 2}} << 200.0 << "0x25.0 9x0.1 2x100.0 0x74.9";
+        << QVector<Ask>{{9, 0, 2}, {2, 0.1, 2}} << 200.0 << "0x15.0 9x0.1 2x100.0 0x84.9";
     QTest::newRow("came to late: heard at the first frame it can still be written")
-        << QVector<Ask>{{1, 0, 40}} << 200.0 << "0x55.0 1x100.0 0x45.0";
+        << QVector<Ask>{{1, 0, 40}} << 200.0 << "0x45.0 1x100.0 0x55.0";
     // A sound thread held up: four requests reach it at once, the start-up sound and
     // three quick presses; each still sounds for as long as the game let it.
     QTest::newRow("held up, then every request at once")
         << QVector<Ask>{{1, 0, 200}, {2, 60, 200}, {3, 80, 200}, {2, 100, 200}} << 500.0
-        << "0x215.0 1x60.0 2x20.0 3x20.0 2x100.0 0x85.0";
+        << "0x205.0 1x60.0 2x20.0 3x20.0 2x100.0 0x95.0";
     QTest::newRow("late, then catching up on the silence after")
         << QVector<Ask>{{1, 0, 100}, {2, 80, 120}, {3, 400, 402}} << 550.0
-        << "0x115.0 1x80.0 2x100.0 0x130.0 3x100.0 0x25.0";
+        << "0x105.0 1x80.0 2x100.0 0x130.0 3x100.0 0x35.0";
     QTest::newRow("a clip that cannot be read cuts like a stop")
-        << QVector<Ask>{{1, 0, 2}, {-1, 50, 52}} << 200.0 << "0x25.0 1x50.0 0x125.0";
+        << QVector<Ask>{{1, 0, 2}, {-1, 50, 52}} << 200.0 << "0x15.0 1x50.0 0x135.0";
     QTest::newRow("silence between clips kept") << QVector<Ask>{{1, 0, 2}, {2, 300, 302}} << 500.0
-                                                << "0x25.0 1x100.0 0x200.0 2x100.0 0x75.0";
+                                                << "0x15.0 1x100.0 0x200.0 2x100.0 0x85.0";
     QTest::newRow("a looped clip repeats until its gap")
-        << QVector<Ask>{{1, 0, 2, true}, {2, 250, 252}} << 400.0 << "0x25.0 1x250.0 2x100.0 0x25.0";
+        << QVector<Ask>{{1, 0, 2, true}, {2, 250, 252}} << 400.0 << "0x15.0 1x250.0 2x100.0 0x35.0";
 }
 
 void TestSoundChannel::eachClipSoundsForItsGap() {
@@ -146,7 +146,7 @@ void TestSoundChannel::renderedAgainFromAnyFrame() {
     const int64_t stop = channel.request(nullptr, false, us(60), momentAt(62));
     QVERIFY(qAbs(stop - frames(latencyMs + 60)) <= 1);
     channel.render(tape.data() + stop, stop, frames(300) - stop, 1);
-    QCOMPARE(runs(tape), QStringLiteral("0x25.0 1x60.0 0x215.0"));
+    QCOMPARE(runs(tape), QStringLiteral("0x15.0 1x60.0 0x225.0"));
     channel.forget(frames(100)); // the clip is heard: only the stop is left
     std::vector<int16_t> again(tape.size(), -1);
     channel.render(again.data() + frames(100), frames(100), frames(200), 1);
@@ -172,7 +172,7 @@ void TestSoundChannel::fillsEveryChannel() {
     channel.request(clip(1), false, 0, momentAt(0));
     std::vector<int16_t> out(std::size_t(2 * frames(200)), -1);
     channel.render(out.data(), 0, frames(200), 2);
-    QCOMPARE(runs(out), QStringLiteral("0x50.0 1x200.0 0x150.0")); // twice the frames
+    QCOMPARE(runs(out), QStringLiteral("0x30.0 1x200.0 0x170.0")); // twice the frames
 }
 
 void TestSoundChannel::drainWaits_data() {

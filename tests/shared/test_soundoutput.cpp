@@ -234,10 +234,10 @@ void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     returnToTheEventLoop();
     QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
-    // Within the 25 ms latency, and a busy machine's lateness besides.
+    // The 15 ms latency, and a busy machine's lateness besides.
     const int64_t lateMs =
         (server->firstSoundingFrame() - server->frameHeardAt(askedUs)) * 1000 / rate;
-    QVERIFY2(lateMs >= 20 && lateMs < 25 + 40, qPrintable(QString::number(lateMs)));
+    QVERIFY2(lateMs >= 14 && lateMs < 15 + 40, qPrintable(QString::number(lateMs)));
 
     QTest::qWait(100);
     QVERIFY(server->lastSoundingFrame() > server->frameHeardAt(nowUs()) + rate / 10);
@@ -247,7 +247,7 @@ void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     QTest::qWait(100);
     const int64_t afterMs =
         (server->lastSoundingFrame() - server->frameHeardAt(stoppedUs)) * 1000 / rate;
-    QVERIFY2(afterMs < 25 + 40, qPrintable(QString::number(afterMs)));
+    QVERIFY2(afterMs < 15 + 40, qPrintable(QString::number(afterMs)));
 }
 
 void TestSoundOutput::aServerThatNeverAnswersHoldsNoWaitLong() {

@@ -132,20 +132,27 @@ class PulseSink final : public SoundSink {
 
     int channels() const override { return 1; }
 
+    // Reckoned from the server's last account of its read index, asked for every few
+    // milliseconds while the stream plays and timed here on its arrival: the library's
+    // own clock for the stream runs on from when the stream was made, and through a rest.
     Position position() override {
-        pa_usec_t heardUs = 0;
-        if (pa_stream_get_time(m_stream, &heardUs) < 0)
-            heardUs = 0;
-        const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
-        const int64_t inSink = timing ? usecToFrames(timing->sink_usec) : 0;
-        int64_t heard = usecToFrames(heardUs);
-        // A stream not playing (resting, or not yet begun) stands at its read index: the
-        // library's clock may have run on from when the stream was made.
-        if (timing && !timing->read_index_corrupt && !timing->playing)
-            heard = std::max<int64_t>(0, timing->read_index / int64_t(sizeof(int16_t)) - inSink);
+        const int64_t now = nowUs();
+        if (m_timingAsked == 0 && now - m_timingAtUs >= timingEveryUs)
+            askTiming();
+        if (!m_timing)
+            return {0, msToFrames(writeMarginMs)};
+        int64_t read = m_timing->readIndex;
+        // Played on since the account, or since the stream was woken after it: an
+        // account from before a wake stands for a stream at rest, which reads nothing.
+        int64_t since = 0;
+        if (!m_corked)
+            since = m_wokenAtUs > m_timingAtUs ? m_wokenAtUs : m_timing->playing ? m_timingAtUs : 0;
+        if (since > 0)
+            read += usecToFrames(pa_usec_t(std::min<int64_t>(now - since, maxReckonedUs)));
+        const int64_t heard = std::max<int64_t>(0, read - m_timing->inSink);
         // The server hands frames to its device a device's latency ahead of the moment
         // heard, and may take that much again before a write reaches it.
-        return {heard, heard + 2 * inSink + msToFrames(writeMarginMs)};
+        return {heard, read + m_timing->inSink + msToFrames(writeMarginMs)};
     }
 
     void write(int64_t at, const int16_t* samples, int64_t frames) override {
@@ -178,6 +185,16 @@ class PulseSink final : public SoundSink {
   private:
     static constexpr int connectMs = 500; // the longest one try to reach the server takes
     static constexpr int writeMarginMs = 3;
+    static constexpr int64_t timingEveryUs = 20000;
+    // The longest the read index is reckoned on from one account: a server that stopped
+    // answering is not taken to play on for ever.
+    static constexpr int64_t maxReckonedUs = 1000000;
+
+    struct Timing {
+        int64_t readIndex = 0; // frames
+        int64_t inSink = 0;    // frames the device holds
+        bool playing = false;
+    };
 
     explicit PulseSink(int rate) : m_rate(rate), m_loop(pa_mainloop_new()) {
         pa_mainloop_set_poll_func(m_loop, &PulseSink::poll, this);
@@ -221,23 +238,48 @@ class PulseSink final : public SoundSink {
         // ahead stay in the stream's buffer, where a request can still rewrite them.
         attributes.minreq = bytesFor(5);
         attributes.fragsize = uint32_t(-1);
-        const auto flags =
-            pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                              PA_STREAM_EARLY_REQUESTS | PA_STREAM_START_CORKED);
+        const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_START_CORKED);
         if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0)
             return false;
         m_corked = true;
-        return settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
-                      [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); });
+        if (!settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
+                    [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
+            return false;
+        askTiming();
+        return settle([this] { return m_timing.has_value(); }, [this] { return lost(); });
     }
 
     void cork(bool corked) {
         if (corked == m_corked || lost())
             return;
         m_corked = corked;
+        if (!corked)
+            m_wokenAtUs = nowUs();
         if (pa_operation* done = pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr))
             pa_operation_unref(done);
+        askTiming();
         iterate(0);
+    }
+
+    // Answered in order: the last answer is the account of the stream as it stands.
+    void askTiming() {
+        if (lost())
+            return;
+        if (pa_operation* asked = pa_stream_update_timing_info(m_stream, &PulseSink::timed, this)) {
+            ++m_timingAsked;
+            pa_operation_unref(asked);
+        }
+    }
+
+    static void timed(pa_stream* stream, int success, void* self) {
+        auto* sink = static_cast<PulseSink*>(self);
+        --sink->m_timingAsked;
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+        if (!success || !timing || timing->read_index_corrupt)
+            return;
+        sink->m_timingAtUs = nowUs();
+        sink->m_timing = Timing{timing->read_index / int64_t(sizeof(int16_t)),
+                                sink->usecToFrames(timing->sink_usec), timing->playing != 0};
     }
 
     // One turn of the main loop, sleeping at most `us` for the server or the game.
@@ -272,6 +314,10 @@ class PulseSink final : public SoundSink {
     pa_stream* m_stream = nullptr;
     bool m_corked = false;
     bool m_failed = false;
+    std::optional<Timing> m_timing;
+    int64_t m_timingAtUs = 0;
+    int m_timingAsked = 0; // accounts asked for and not yet given
+    int64_t m_wokenAtUs = 0;
     int m_wakeFd = -1;
     bool m_woken = false;
     std::vector<pollfd> m_pollFds;
@@ -431,7 +477,10 @@ class ThreadedSoundOutput::Worker {
             m_resting = true;
             return;
         }
-        const int64_t from = std::max(m_written, position.writable);
+        // A request may begin before the first frame the device now says it can write:
+        // what it wrote since the request was laid is still tried, as the server drops
+        // only what it has passed.
+        const int64_t from = std::max(m_written, position.heard);
         const int64_t to = position.writable + msToFrames(writeAheadMs);
         if (to <= from)
             return;

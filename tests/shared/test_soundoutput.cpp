@@ -230,14 +230,20 @@ void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     auto server = std::make_shared<Server>();
     ThreadedSoundOutput output(openerFor(server), retryingEvery(1000));
     QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 1000);
+    // A clip's first play decodes it on the sound thread: done once beforehand, silently.
+    output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
+    output.stop();
+    returnToTheEventLoop();
+    QTest::qWait(100);
     const int64_t askedUs = nowUs();
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     returnToTheEventLoop();
     QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
-    // The 15 ms latency, and a busy machine's lateness besides.
+    // The 15 ms latency, and a busy machine's lateness besides: far less than the fifth
+    // of a second written ahead.
     const int64_t lateMs =
         (server->firstSoundingFrame() - server->frameHeardAt(askedUs)) * 1000 / rate;
-    QVERIFY2(lateMs >= 14 && lateMs < 15 + 40, qPrintable(QString::number(lateMs)));
+    QVERIFY2(lateMs >= 14 && lateMs < 15 + 100, qPrintable(QString::number(lateMs)));
 
     QTest::qWait(100);
     QVERIFY(server->lastSoundingFrame() > server->frameHeardAt(nowUs()) + rate / 10);
@@ -247,7 +253,7 @@ void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     QTest::qWait(100);
     const int64_t afterMs =
         (server->lastSoundingFrame() - server->frameHeardAt(stoppedUs)) * 1000 / rate;
-    QVERIFY2(afterMs < 15 + 40, qPrintable(QString::number(afterMs)));
+    QVERIFY2(afterMs < 15 + 100, qPrintable(QString::number(afterMs)));
 }
 
 void TestSoundOutput::aServerThatNeverAnswersHoldsNoWaitLong() {

@@ -528,19 +528,34 @@ class ThreadedSoundOutput::Worker {
     QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
 };
 
-// Where the game's thread goes back to its event loop: before it handles the next event
-// that begins a call of its own (input, a timer, a queued call), and when it is about to
-// sleep for want of events.
+// Where the game's thread goes back to its event loop: the first event the loop hands out
+// after the call (an event of its own, posted ahead of the others when the call first
+// asks for a sound), before it handles the next event that begins a call of its own
+// (input, a timer, a queued call), and when it is about to sleep for want of events.
 class ThreadedSoundOutput::HandOverPoints final : public QObject {
   public:
     explicit HandOverPoints(ThreadedSoundOutput& output) : m_output(output) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app || app->thread() != QThread::currentThread())
             return;
+        m_inLoop = true;
         app->installEventFilter(this);
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                              [this] { m_output.handOver(); });
+    }
+
+    // Asked for at the call's first request.
+    void handOverAfterTheCall() {
+        if (m_inLoop)
+            QCoreApplication::postEvent(this, new QEvent(afterTheCall()), Qt::HighEventPriority);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != afterTheCall())
+            return QObject::event(event);
+        m_output.handOver();
+        return true;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -563,7 +578,13 @@ class ThreadedSoundOutput::HandOverPoints final : public QObject {
     }
 
   private:
+    static QEvent::Type afterTheCall() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     ThreadedSoundOutput& m_output;
+    bool m_inLoop = false; // on the thread of a running application's event loop
 };
 
 namespace {
@@ -611,8 +632,10 @@ void ThreadedSoundOutput::handOverAll() {
 }
 
 void ThreadedSoundOutput::gather(Request request) {
-    if (m_batch.requests.empty())
+    if (m_batch.requests.empty()) {
         m_batch.askedAtUs = nowUs();
+        m_handOverPoints->handOverAfterTheCall();
+    }
     m_batch.requests.push_back(std::move(request));
 }
 

@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
-  libqt6multimedia6 libpulse0 libxcb1-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  libpulse-dev libxcb1-dev
   fonts-liberation2 fonts-comic-neue
   libbenchmark-dev clang-format
 )

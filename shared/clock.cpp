@@ -1,5 +1,7 @@
 #include "shared/clock.h"
 
+#include "shared/soundoutput.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -55,13 +57,17 @@ std::unique_ptr<GameTimer> RealClock::createTimer(int intervalMs, std::function<
     return std::make_unique<QtGameTimer>(intervalMs, std::move(tick));
 }
 
+// The sound the game asked for before it yields or blocks is its call's own, and is heard
+// while it waits.
 void RealClock::yield() {
+    ThreadedSoundOutput::handOverAll();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void RealClock::pause(int milliseconds) {
     // The reel frames are drawn by pausing: send only the pending paints, so no tick
     // or input slips in between frames.
+    ThreadedSoundOutput::handOverAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
@@ -76,6 +82,7 @@ qint64 RealClock::nowMicroseconds() const {
 }
 
 bool RealClock::pauseUntil(qint64 deadline) {
+    ThreadedSoundOutput::handOverAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     const qint64 left = deadline - nowMicroseconds();
     if (left <= 0)

@@ -3,48 +3,53 @@
 #include "shared/soundchannel.h"
 #include "shared/wave.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
+#include <QEvent>
 #include <QHash>
-#include <QMediaDevices>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/stream.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr int outputRate = 44100;
-constexpr int pumpInterval = 10;    // ms between refills of the device's buffer
-constexpr int writeAheadMs = 60;    // the most written ahead of the moment it is heard
-constexpr int idleBeforeRest = 100; // pump ticks of silence before the device rests
-// Each request is heard this long after it was asked: more than the output writes ahead
-// (and a refill's lateness on a busy machine), so every request that falls before a
-// frame is known when the frame is written.
-constexpr int latencyMs = writeAheadMs + 2 * pumpInterval;
-// What the sound server may still hold when the device has let a clip's last frame go:
-// its own buffer and the latency of the output behind it.
-constexpr int serverTailMs = 60;
+// From the game's request to the moment it is heard, where the server lets a write land
+// that soon: a little more than the sound thread takes to come to a request (under a
+// millisecond, idle) and the first frame the server lets a write reach (4 to 5 ms on a
+// local server), so each clip is still cut exactly at its gap. A request that comes later
+// than that is heard at the first frame that can still be written.
+constexpr int latencyMs = 15;
+// Written ahead of the moment heard, enough to ride out a busy machine: a request
+// rewrites what it changes of it, so it delays nothing.
+constexpr int writeAheadMs = 200;
+constexpr int pumpMs = 10;        // between refills while something plays
+constexpr int restAfterMs = 1000; // of silence before the device rests
+// What the sound server may still hold beyond the frame it says is heard.
+constexpr int serverTailMs = 20;
 // The longest a drain waits for an output that fell behind the game to reach the last clip.
 constexpr int maxBehindMs = 1000;
+// A request that finds no device looks for the server at once, at most this often: the
+// server may be back by then, and the retry's schedule is slow.
+constexpr int retryOnRequestMs = 250;
 
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
@@ -55,270 +60,268 @@ int64_t nowUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// When the next frame written will be heard, `queued` frames being ahead of it.
-int64_t heardAtUs(int64_t queued) {
-    return nowUs() + queued * 1000000 / outputRate;
-}
-
 int64_t framesToMs(int64_t frames) {
     return frames >= never / 1000 ? never : frames * 1000 / outputRate;
 }
 
-// Qt's sound engine asks for the sound server once, the first time any sound is asked
-// of it, and never again when none answered then (it reconnects by itself only to a
-// server it once had). So it is first asked only once a server listens at the address
-// the sound library would try: a game started before its server hears it when it comes.
-bool soundServerListens() {
-    QString path;
-    const QString server = qEnvironmentVariable("PULSE_SERVER");
-    if (server.startsWith(QLatin1String("unix:"))) {
-        path = server.mid(5);
-    } else if (server.startsWith(QLatin1Char('/'))) {
-        path = server;
-    } else if (!server.isEmpty()) {
-        return true; // a server over the network, or a list: only the engine can tell
-    } else {
-        QString runtime = qEnvironmentVariable("PULSE_RUNTIME_PATH");
-        if (runtime.isEmpty()) {
-            const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-            runtime = (xdg.isEmpty() ? QStringLiteral("/run/user/%1").arg(getuid()) : xdg) +
-                      QStringLiteral("/pulse");
-        }
-        path = runtime + QStringLiteral("/native");
-    }
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (native.size() >= int(sizeof(address.sun_path)))
-        return true;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return true;
-    // Without blocking: a server that stopped answering may have a full queue.
-    const bool listens =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
-        errno == EAGAIN || errno == EINPROGRESS;
-    ::close(fd);
-    return listens;
+int64_t msToFrames(int64_t ms) {
+    return ms * outputRate / 1000;
 }
 
-class QtSoundSink final : public SoundSink {
+// The game's thread wakes the sound thread through this, wherever that thread sleeps.
+class Wakeup {
   public:
-    static std::unique_ptr<SoundSink> open(int rate) {
-        static std::atomic<bool> engineAsked{false};
-        if (!engineAsked && !soundServerListens())
-            return nullptr;
-        engineAsked = true;
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return nullptr;
-        QAudioFormat format;
-        format.setSampleRate(rate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!device.isFormatSupported(format))
-            format.setChannelCount(2);
-        auto sink = std::unique_ptr<QtSoundSink>(new QtSoundSink(device, format));
-        if (sink->lost())
-            return nullptr;
-        return sink;
+    Wakeup() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Wakeup() {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
 
-    ~QtSoundSink() override { m_sink.stop(); }
-
-    int channels() const override { return m_format.channelCount(); }
-    int64_t framesFree() override {
-        return lost() ? 0 : m_sink.bytesFree() / m_format.bytesPerFrame();
+    int fd() const { return m_fd; }
+    void signal() const {
+        const uint64_t one = 1;
+        while (::write(m_fd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
     }
-    int64_t framesQueued() override {
-        if (lost())
-            return 0;
-        return std::max<int64_t>(0, m_sink.bufferSize() - m_sink.bytesFree()) /
-               m_format.bytesPerFrame();
+    void clear() const {
+        uint64_t count = 0;
+        while (::read(m_fd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
     }
-    void write(const int16_t* samples, int64_t frames) override {
-        if (!lost())
-            m_device->write(reinterpret_cast<const char*>(samples),
-                            frames * m_format.bytesPerFrame());
-    }
-    void rest() override { m_sink.suspend(); }
-    void wake() override {
-        if (m_sink.state() == QAudio::SuspendedState)
-            m_sink.resume();
-    }
-    // A server that went away stops the sink with an error, and its device goes with it.
-    bool lost() override {
-        const QAudio::Error error = m_sink.error();
-        return !m_device || m_sink.state() == QAudio::StoppedState ||
-               (error != QAudio::NoError && error != QAudio::UnderrunError);
+    // With no device: sleeps until `untilUs` or a signal.
+    void wait(int64_t untilUs) const {
+        const int64_t left = untilUs - nowUs();
+        if (left <= 0)
+            return;
+        pollfd one{m_fd, POLLIN, 0};
+        ::poll(&one, 1, int(std::min<int64_t>((left + 999) / 1000, 60000)));
     }
 
   private:
-    QtSoundSink(const QAudioDevice& device, const QAudioFormat& format)
-        : m_format(format), m_sink(device, format) {
-        m_sink.setBufferSize(m_format.bytesForDuration(writeAheadMs * 1000));
-        m_device = m_sink.start();
-    }
-
-    QAudioFormat m_format;
-    QAudioSink m_sink;
-    QPointer<QIODevice> m_device; // the sink's own, gone when the server goes
+    int m_fd;
 };
 
-} // namespace
-
-// Lives on the sound thread and pushes the channel into the device a little at a time,
-// so the game's thread can block for seconds without the sound stopping.
-class ThreadedSoundOutput::Worker final : public QObject {
+// A playback stream on the sound server that the sound library itself finds: the
+// server named by PULSE_SERVER, by client.conf's default-server (PULSE_CLIENTCONFIG too),
+// by the X root window, the user's own socket or the system-wide one. Its main loop runs
+// only inside this sink's calls, each with a deadline, so no call waits unbounded on a
+// server that stopped answering.
+class PulseSink final : public SoundSink {
   public:
-    Worker(SoundSinkOpener openSink, int retryMs) : m_openSink(std::move(openSink)) {
-        m_pump->setTimerType(Qt::PreciseTimer);
-        m_pump->setInterval(pumpInterval);
-        QObject::connect(m_pump, &QTimer::timeout, this, [this] { pump(); });
-        m_retry->setSingleShot(true);
-        m_retry->setInterval(retryMs);
-        QObject::connect(m_retry, &QTimer::timeout, this, [this] { open(); });
+    static std::unique_ptr<SoundSink> open(int rate, const std::atomic<bool>& quitting) {
+        auto sink = std::unique_ptr<PulseSink>(new PulseSink(rate));
+        return sink->connect(quitting) ? std::move(sink) : nullptr;
     }
 
-    // The device is made ready as the game starts, not at its first sound: the start-up
-    // sound comes only a moment after the window is shown, and set up then, the device
-    // put its own set-up time on that sound.
-    void open() {
-        if (m_sink)
-            return;
-        m_sink = m_openSink(outputRate);
-        if (!m_sink) {
-            m_retry->start();
-            return;
+    ~PulseSink() override {
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
         }
-        wake();
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+        if (m_loop)
+            pa_mainloop_free(m_loop);
     }
 
-    void play(int clip, const QByteArray& wave, bool looped, int64_t askedAtUs) {
-        auto samples = decoded(clip, wave); // none: an unplayable clip still cuts off
-        if (!usable())
+    int channels() const override { return 1; }
+
+    // Reckoned from the server's last account of its read index, asked for every few
+    // milliseconds while the stream plays and timed here on its arrival: the library's
+    // own clock for the stream runs on from when the stream was made, and through a rest.
+    Position position() override {
+        const int64_t now = nowUs();
+        if (m_timingAsked == 0 && now - m_timingAtUs >= timingEveryUs)
+            askTiming();
+        if (!m_timing)
+            return {0, msToFrames(writeMarginMs)};
+        int64_t read = m_timing->readIndex;
+        // Played on since the account, or since the stream was woken after it: an
+        // account from before a wake stands for a stream at rest, which reads nothing.
+        int64_t since = 0;
+        if (!m_corked)
+            since = m_wokenAtUs > m_timingAtUs ? m_wokenAtUs : m_timing->playing ? m_timingAtUs : 0;
+        if (since > 0)
+            read += usecToFrames(pa_usec_t(std::min<int64_t>(now - since, maxReckonedUs)));
+        const int64_t heard = std::max<int64_t>(0, read - m_timing->inSink);
+        // The server hands frames to its device a device's latency ahead of the moment
+        // heard, and may take that much again before a write reaches it.
+        return {heard, read + m_timing->inSink + msToFrames(writeMarginMs)};
+    }
+
+    void write(int64_t at, const int16_t* samples, int64_t frames) override {
+        if (lost())
             return;
-        m_channel.play(std::move(samples), looped, askedAtUs);
-        wake();
+        const auto bytes = std::size_t(frames) * sizeof(int16_t);
+        if (pa_stream_write(m_stream, samples, bytes, nullptr, at * int64_t(sizeof(int16_t)),
+                            PA_SEEK_ABSOLUTE) < 0)
+            m_failed = true;
+        iterate(0);
     }
 
-    void stop(int64_t askedAtUs) {
-        // A resting device has nothing to cut.
-        if (usable() && m_pump->isActive())
-            m_channel.stop(askedAtUs);
+    void rest() override { cork(true); }
+    void wake() override { cork(false); }
+
+    bool lost() override {
+        return m_failed || pa_context_get_state(m_context) != PA_CONTEXT_READY ||
+               pa_stream_get_state(m_stream) != PA_STREAM_READY;
     }
 
-    // Inside the thread's loop: Qt's audio sink cannot be destroyed once the loop ended.
-    void shutDown() {
-        m_pump->stop();
-        m_retry->stop();
-        m_sink.reset();
+    void wait(int64_t untilUs, int wakeFd) override {
+        m_wakeFd = wakeFd;
+        m_woken = false;
+        do {
+            iterate(untilUs - nowUs());
+        } while (!m_woken && !lost() && nowUs() < untilUs);
+        m_wakeFd = -1;
     }
 
-    ~Worker() override {
-        // Never closed inside the loop (a thread left behind): let go rather than destroyed.
-        (void)m_sink.release();
-    }
+  private:
+    static constexpr int connectMs = 500; // the longest one try to reach the server takes
+    static constexpr int writeMarginMs = 3;
+    static constexpr int64_t timingEveryUs = 20000;
+    // The longest the read index is reckoned on from one account: a server that stopped
+    // answering is not taken to play on for ever.
+    static constexpr int64_t maxReckonedUs = 1000000;
 
-    struct ToHear {
-        int64_t ms = 0;       // the last request to its end, or the longest an int64_t holds
-        int64_t behindMs = 0; // of which before the last request begins
+    struct Timing {
+        int64_t readIndex = 0; // frames
+        int64_t inSink = 0;    // frames the device holds
+        bool playing = false;
     };
 
-    // What is still to be heard: what the device holds and the frames not yet written,
-    // which is the clip's tail for a while after its last frame was written (or
-    // silence, when the clip ended longer ago: a short wait all the same).
-    ToHear toHear() {
-        if (!usable() || !m_pump->isActive())
-            return {}; // no device, or resting: nothing has sounded for a while
-        const int64_t queued = m_sink->framesQueued();
-        const SoundChannel::Ahead ahead = m_channel.ahead(heardAtUs(queued));
-        return {framesToMs(std::min(never - queued, ahead.left) + queued),
-                framesToMs(ahead.beforeLast + queued)};
+    explicit PulseSink(int rate) : m_rate(rate), m_loop(pa_mainloop_new()) {
+        pa_mainloop_set_poll_func(m_loop, &PulseSink::poll, this);
     }
 
-  private:
-    // A lost device is let go, with what it was to play: by the time a server returns
-    // the game has moved on. It is opened again at once, as a resting device is found
-    // lost only when the game next asks for a sound (the server may be back by then),
-    // and after that on the retry's slow schedule.
-    bool usable() {
-        if (!m_sink)
+    int64_t usecToFrames(pa_usec_t us) const { return int64_t(us * uint64_t(m_rate) / 1000000); }
+
+    bool connect(const std::atomic<bool>& quitting) {
+        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Slots_Brackmoor");
+        if (!m_context)
             return false;
-        if (!m_sink->lost())
+        // No server of its own started: the game plays silently where none runs.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return false;
+        const int64_t deadline = nowUs() + int64_t(connectMs) * 1000;
+        const auto settle = [&](auto ready, auto failed) {
+            while (!ready()) {
+                if (failed() || quitting || nowUs() >= deadline)
+                    return false;
+                iterate(std::min<int64_t>(deadline - nowUs(), 20000));
+            }
             return true;
-        m_pump->stop();
-        m_sink.reset();
-        m_channel = SoundChannel(outputRate, latencyMs * 1000);
-        open();
-        return m_sink != nullptr;
+        };
+        if (!settle([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; },
+                    [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }))
+            return false;
+
+        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(m_rate), 1};
+        m_stream = pa_stream_new(m_context, "sound", &spec, nullptr);
+        if (!m_stream)
+            return false;
+        const auto bytesFor = [this](int ms) {
+            return uint32_t(int64_t(ms) * m_rate / 1000 * int64_t(sizeof(int16_t)));
+        };
+        pa_buffer_attr attributes{};
+        attributes.maxlength = uint32_t(-1);
+        attributes.tlength = bytesFor(writeAheadMs);
+        // Playing goes on through an underrun, and starts when the stream is woken.
+        attributes.prebuf = 0;
+        // With early requests the server's device holds only this much: frames further
+        // ahead stay in the stream's buffer, where a request can still rewrite them.
+        attributes.minreq = bytesFor(5);
+        attributes.fragsize = uint32_t(-1);
+        const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_START_CORKED);
+        if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0)
+            return false;
+        m_corked = true;
+        if (!settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
+                    [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
+            return false;
+        askTiming();
+        return settle([this] { return m_timing.has_value(); }, [this] { return lost(); });
     }
 
-    void wake() {
-        m_idleTicks = 0;
-        m_sink->wake(); // a server slow to answer holds the thread here for a while
-        if (m_pump->isActive())
+    void cork(bool corked) {
+        if (corked == m_corked || lost())
             return;
-        m_pump->start();
-        // Not written at once: the requests the game made together (a click and its stop)
-        // are laid on the timeline first.
-        QMetaObject::invokeMethod(
-            this, [this] { pump(); }, Qt::QueuedConnection);
+        m_corked = corked;
+        if (!corked)
+            m_wokenAtUs = nowUs();
+        if (pa_operation* done = pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(done);
+        askTiming();
+        iterate(0);
     }
 
-    void pump() {
-        // Every request asked for by now is on the timeline before any frame is written,
-        // however long the device held this thread: frames are written only as far ahead
-        // as the latency, so a request asked later falls after them.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        if (!usable())
+    // Answered in order: the last answer is the account of the stream as it stands.
+    void askTiming() {
+        if (lost())
             return;
-        // Nothing has played for a while: let the device rest, so an idle game costs no
-        // processor time for sound.
-        if (!m_channel.playing() && ++m_idleTicks > idleBeforeRest) {
-            m_pump->stop();
-            m_sink->rest();
-            return;
+        if (pa_operation* asked = pa_stream_update_timing_info(m_stream, &PulseSink::timed, this)) {
+            ++m_timingAsked;
+            pa_operation_unref(asked);
         }
-        const int64_t queued = m_sink->framesQueued();
-        const int64_t frames =
-            std::min(m_sink->framesFree(), int64_t(writeAheadMs) * outputRate / 1000 - queued);
-        if (frames <= 0)
+    }
+
+    static void timed(pa_stream* stream, int success, void* self) {
+        auto* sink = static_cast<PulseSink*>(self);
+        --sink->m_timingAsked;
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+        if (!success || !timing || timing->read_index_corrupt)
             return;
-        const int channels = m_sink->channels();
-        m_scratch.resize(std::size_t(frames * channels));
-        m_channel.fill(m_scratch.data(), frames, channels, heardAtUs(queued));
-        m_sink->write(m_scratch.data(), frames);
+        sink->m_timingAtUs = nowUs();
+        sink->m_timing = Timing{timing->read_index / int64_t(sizeof(int16_t)),
+                                sink->usecToFrames(timing->sink_usec), timing->playing != 0};
     }
 
-    std::shared_ptr<const std::vector<int16_t>> decoded(int clip, const QByteArray& wave) {
-        auto it = m_cache.find(clip);
-        if (it != m_cache.end())
-            return *it;
-        std::shared_ptr<const std::vector<int16_t>> samples;
-        if (const auto parsed = decodeWave(wave))
-            samples = std::make_shared<const std::vector<int16_t>>(resampled(*parsed, outputRate));
-        m_cache.insert(clip, samples);
-        return samples;
+    // One turn of the main loop, sleeping at most `us` for the server or the game.
+    void iterate(int64_t us) {
+        if (pa_mainloop_prepare(m_loop, int(std::clamp<int64_t>(us, 0, 1000000))) < 0 ||
+            pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+            m_failed = true;
     }
 
-    SoundSinkOpener m_openSink;
-    SoundChannel m_channel{outputRate, latencyMs * 1000};
-    std::unique_ptr<SoundSink> m_sink;
-    QTimer* m_pump = new QTimer(this);
-    QTimer* m_retry = new QTimer(this);
-    std::vector<int16_t> m_scratch;
-    QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
-    int m_idleTicks = 0;
-};
+    // The main loop's poll, with the game's wake beside the server's sockets.
+    static int poll(pollfd* fds, unsigned long count, int timeoutMs, void* self) {
+        auto* sink = static_cast<PulseSink*>(self);
+        std::vector<pollfd>& all = sink->m_pollFds;
+        all.assign(fds, fds + count);
+        if (sink->m_wakeFd >= 0)
+            all.push_back({sink->m_wakeFd, POLLIN, 0});
+        int ready = ::poll(all.data(), all.size(), timeoutMs);
+        if (ready < 0)
+            return ready;
+        for (unsigned long i = 0; i < count; ++i)
+            fds[i].revents = all[i].revents;
+        if (sink->m_wakeFd >= 0 && all.back().revents != 0) {
+            sink->m_woken = true;
+            --ready;
+        }
+        return ready;
+    }
 
-struct ThreadedSoundOutput::Thread {
-    QThread thread;
-    Worker* worker = nullptr;
+    int m_rate;
+    pa_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    bool m_corked = false;
+    bool m_failed = false;
+    std::optional<Timing> m_timing;
+    int64_t m_timingAtUs = 0;
+    int m_timingAsked = 0; // accounts asked for and not yet given
+    int64_t m_wokenAtUs = 0;
+    int m_wakeFd = -1;
+    bool m_woken = false;
+    std::vector<pollfd> m_pollFds;
 };
-
-namespace {
 
 // An answer from the sound thread, kept alive by whichever side is last: a wait that
 // ended leaves it to the sound thread's late answer.
@@ -350,92 +353,326 @@ template <typename Value> class Reply {
     Value m_value{};
 };
 
+struct ToHear {
+    int64_t ms = 0;       // the last request to its end, or the longest an int64_t holds
+    int64_t behindMs = 0; // of which before the last request begins
+};
+
 } // namespace
 
-ThreadedSoundOutput::ThreadedSoundOutput() : ThreadedSoundOutput(&QtSoundSink::open, Bounds{}) {}
+// What the game's thread and the sound thread share; the sound thread keeps it alive
+// when it is left behind.
+struct ThreadedSoundOutput::Shared {
+    Wakeup wakeup;
+    std::atomic<bool> quitting{false};
+    std::mutex mutex;
+    std::deque<Batch> batches;
+    std::vector<std::shared_ptr<Reply<ToHear>>> questions; // answered after the batches
+    std::shared_ptr<Reply<bool>> ended = std::make_shared<Reply<bool>>();
+    std::thread thread;
+};
+
+// Lives on the sound thread and keeps the device written a little ahead of the moment
+// heard, so the game's thread can block for seconds without the sound stopping.
+class ThreadedSoundOutput::Worker {
+  public:
+    Worker(std::shared_ptr<Shared> shared, SoundSinkOpener openSink, int retryMs)
+        : m_shared(std::move(shared)), m_openSink(std::move(openSink)), m_retryMs(retryMs) {}
+
+    void run() {
+        // The device is made ready as the game starts, not at its first sound: the
+        // start-up sound comes only a moment after the window is shown, and set up
+        // then, the device put its own set-up time on that sound.
+        open();
+        for (;;) {
+            std::deque<Batch> batches;
+            std::vector<std::shared_ptr<Reply<ToHear>>> questions;
+            {
+                const std::lock_guard<std::mutex> lock(m_shared->mutex);
+                batches.swap(m_shared->batches);
+                questions.swap(m_shared->questions);
+            }
+            if (m_shared->quitting)
+                break;
+            for (const Batch& batch : batches)
+                take(batch);
+            if (m_sink)
+                pump();
+            for (const auto& question : questions)
+                question->give(toHear());
+            if (!m_sink && nowUs() >= m_retryAtUs)
+                open();
+            sleep();
+        }
+        m_sink.reset();
+    }
+
+  private:
+    void open() {
+        m_lastTryUs = nowUs();
+        m_sink = m_openSink(outputRate, m_shared->quitting);
+        m_retryAtUs = nowUs() + int64_t(m_retryMs) * 1000;
+        m_channel = SoundChannel(outputRate, int64_t(latencyMs) * 1000);
+        m_written = 0;
+        m_resting = true;
+    }
+
+    // A lost device is let go, with what it was to play: by the time a server returns
+    // the game has moved on.
+    bool usable() {
+        if (m_sink && m_sink->lost()) {
+            m_sink.reset();
+            m_retryAtUs = nowUs() + int64_t(m_retryMs) * 1000;
+        }
+        return m_sink != nullptr;
+    }
+
+    void sleep() {
+        if (!usable()) {
+            m_shared->wakeup.wait(m_retryAtUs);
+        } else {
+            const int64_t wait = m_resting ? 1000 : pumpMs;
+            m_sink->wait(nowUs() + wait * 1000, m_shared->wakeup.fd());
+        }
+        m_shared->wakeup.clear();
+    }
+
+    void take(const Batch& batch) {
+        if (!usable() && nowUs() - m_lastTryUs >= int64_t(retryOnRequestMs) * 1000)
+            open();
+        if (!usable())
+            return;
+        // Decoded first: a clip's first decoding takes a while, and the moment must be the
+        // one the frames are written at.
+        std::vector<SoundChannel::Samples> samples;
+        for (const Request& request : batch.requests)
+            samples.push_back(request.clip != 0 ? decoded(request.clip, request.wave) : nullptr);
+        const SoundSink::Position position = m_sink->position();
+        const SoundChannel::Moment at{nowUs(), position.heard, position.writable};
+        int64_t changedFrom = never;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            changedFrom = std::min(changedFrom, m_channel.request(std::move(samples[i]),
+                                                                  batch.requests[i].looped,
+                                                                  batch.askedAtUs, at));
+        // What was written from there on is written again.
+        m_written = std::min(m_written, changedFrom);
+        if (m_resting) {
+            m_resting = false;
+            m_sink->wake();
+        }
+        m_lastSoundUs = nowUs();
+    }
+
+    void pump() {
+        if (!usable() || m_resting)
+            return;
+        const SoundSink::Position position = m_sink->position();
+        m_channel.forget(position.heard);
+        if (m_channel.end() > position.heard) {
+            m_lastSoundUs = nowUs();
+        } else if (nowUs() - m_lastSoundUs > int64_t(restAfterMs) * 1000) {
+            // Nothing has played for a while: the device rests, so an idle game costs
+            // the server and the processor nothing for sound.
+            m_sink->rest();
+            m_resting = true;
+            return;
+        }
+        // A request may begin before the first frame the device now says it can write:
+        // what it wrote since the request was laid is still tried, as the server drops
+        // only what it has passed.
+        const int64_t from = std::max(m_written, position.heard);
+        const int64_t to = position.writable + msToFrames(writeAheadMs);
+        if (to <= from)
+            return;
+        const int channels = m_sink->channels();
+        m_scratch.resize(std::size_t((to - from) * channels));
+        m_channel.render(m_scratch.data(), from, to - from, channels);
+        m_sink->write(from, m_scratch.data(), to - from);
+        m_written = to;
+    }
+
+    // What is still to be heard, from the frame heard now.
+    ToHear toHear() {
+        if (!usable() || m_resting)
+            return {};
+        const int64_t heard = m_sink->position().heard;
+        const int64_t end = m_channel.end();
+        if (end <= heard)
+            return {};
+        return {framesToMs(end - heard),
+                framesToMs(std::max<int64_t>(0, m_channel.lastStart() - heard))};
+    }
+
+    std::shared_ptr<const std::vector<int16_t>> decoded(int clip, const QByteArray& wave) {
+        auto it = m_cache.find(clip);
+        if (it != m_cache.end())
+            return *it;
+        std::shared_ptr<const std::vector<int16_t>> samples;
+        if (const auto parsed = decodeWave(wave))
+            samples = std::make_shared<const std::vector<int16_t>>(resampled(*parsed, outputRate));
+        m_cache.insert(clip, samples);
+        return samples;
+    }
+
+    std::shared_ptr<Shared> m_shared;
+    SoundSinkOpener m_openSink;
+    int m_retryMs;
+    SoundChannel m_channel{outputRate, int64_t(latencyMs) * 1000};
+    std::unique_ptr<SoundSink> m_sink;
+    int64_t m_written = 0; // the first frame not yet written
+    bool m_resting = true;
+    int64_t m_lastSoundUs = 0;
+    int64_t m_lastTryUs = 0;
+    int64_t m_retryAtUs = 0;
+    std::vector<int16_t> m_scratch;
+    QHash<int, std::shared_ptr<const std::vector<int16_t>>> m_cache;
+};
+
+// Where the game's thread goes back to its event loop: the first event the loop hands out
+// after the call (an event of its own, posted ahead of the others when the call first
+// asks for a sound), before it handles the next event that begins a call of its own
+// (input, a timer, a queued call), and when it is about to sleep for want of events.
+class ThreadedSoundOutput::HandOverPoints final : public QObject {
+  public:
+    explicit HandOverPoints(ThreadedSoundOutput& output) : m_output(output) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || app->thread() != QThread::currentThread())
+            return;
+        m_inLoop = true;
+        app->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                             [this] { m_output.handOver(); });
+    }
+
+    // Asked for at the call's first request.
+    void handOverAfterTheCall() {
+        if (m_inLoop)
+            QCoreApplication::postEvent(this, new QEvent(afterTheCall()), Qt::HighEventPriority);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != afterTheCall())
+            return QObject::event(event);
+        m_output.handOver();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Timer:
+        case QEvent::MetaCall:
+        case QEvent::SockAct:
+        case QEvent::Close:
+        case QEvent::Quit:
+            m_output.handOver();
+            break;
+        default:
+            // What the window system sends comes from the event loop; what a handler
+            // sends on its way (a paint, a layout, a focus change) is part of its call.
+            if (event->spontaneous())
+                m_output.handOver();
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static QEvent::Type afterTheCall() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    ThreadedSoundOutput& m_output;
+    bool m_inLoop = false; // on the thread of a running application's event loop
+};
+
+namespace {
+// The outputs made on this thread, for the clock's pauses to hand their requests over.
+thread_local std::vector<ThreadedSoundOutput*> outputsHere;
+} // namespace
+
+SoundSinkOpener soundServerOpener() {
+    return &PulseSink::open;
+}
+
+ThreadedSoundOutput::ThreadedSoundOutput() : ThreadedSoundOutput(soundServerOpener(), Bounds{}) {}
 
 ThreadedSoundOutput::ThreadedSoundOutput(SoundSinkOpener openSink, Bounds bounds)
-    : m_thread(std::make_unique<Thread>()), m_bounds(bounds) {
-    m_thread->thread.setObjectName(QStringLiteral("sound"));
-    m_thread->worker = new Worker(std::move(openSink), bounds.retryMs);
-    m_thread->worker->moveToThread(&m_thread->thread);
-    QObject::connect(&m_thread->thread, &QThread::finished, m_thread->worker,
-                     &QObject::deleteLater);
-    m_thread->thread.start();
-    Worker* worker = m_thread->worker;
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->open(); }, Qt::QueuedConnection);
+    : m_shared(std::make_shared<Shared>()), m_bounds(bounds) {
+    auto worker = std::make_shared<Worker>(m_shared, std::move(openSink), bounds.retryMs);
+    std::shared_ptr<Reply<bool>> ended = m_shared->ended;
+    m_shared->thread = std::thread([worker, ended] {
+        pthread_setname_np(pthread_self(), "sound");
+        worker->run();
+        ended->give(true);
+    });
+    m_handOverPoints = std::make_unique<HandOverPoints>(*this);
+    outputsHere.push_back(this);
 }
 
 ThreadedSoundOutput::~ThreadedSoundOutput() {
-    QDeadlineTimer bound(m_bounds.shutDownMs);
-    Worker* worker = m_thread->worker;
-    auto closed = std::make_shared<Reply<bool>>();
-    // The thread is told to end from here once it has closed the device: a thread that
-    // ended on a request of this thread could take its event dispatcher with it between
-    // the request being queued and the dispatcher being woken for it. Only a thread
-    // left behind ends itself, long after.
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, closed] {
-            worker->shutDown();
-            if (!closed->give(true))
-                QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
-    if (closed->wait(int(bound.remainingTime()))) {
-        m_thread->thread.quit();
-        if (m_thread->thread.wait(bound))
-            return;
+    outputsHere.erase(std::remove(outputsHere.begin(), outputsHere.end(), this), outputsHere.end());
+    m_handOverPoints.reset();
+    handOver();
+    m_shared->quitting = true;
+    m_shared->wakeup.signal();
+    if (m_shared->ended->wait(m_bounds.shutDownMs)) {
+        m_shared->thread.join();
+        return;
     }
-    // The sound thread is held inside the sound server's library. Destroying a running
-    // thread would abort the process, and the game must still end with its status: the
-    // thread is left to the end of the process, and closes the device and ends by itself
-    // if the server answers before that.
-    (void)m_thread.release();
-    // The library's own state is torn down as the process ends, under the thread still
-    // inside it, and it aborts on that. Registered last, this runs before that teardown
-    // and ends the process there with its status.
-    static std::once_flag endEarly;
-    std::call_once(endEarly, [] {
-        on_exit(
-            [](int status, void*) {
-                std::fflush(nullptr);
-                std::_Exit(status);
-            },
-            nullptr);
-    });
+    // The sound thread is held inside a device that does not answer. It is left to end
+    // by itself, closing the device, if the device answers before the process ends.
+    m_shared->thread.detach();
+}
+
+void ThreadedSoundOutput::handOverAll() {
+    for (ThreadedSoundOutput* output : outputsHere)
+        output->handOver();
+}
+
+void ThreadedSoundOutput::gather(Request request) {
+    if (m_batch.requests.empty()) {
+        m_batch.askedAtUs = nowUs();
+        m_handOverPoints->handOverAfterTheCall();
+    }
+    m_batch.requests.push_back(std::move(request));
+}
+
+void ThreadedSoundOutput::handOver() {
+    if (m_batch.requests.empty())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->batches.push_back(std::move(m_batch));
+    }
+    m_batch = Batch{};
+    m_shared->wakeup.signal();
 }
 
 void ThreadedSoundOutput::play(int clip, const QByteArray& wave, bool looped) {
-    Worker* worker = m_thread->worker;
-    const int64_t at = nowUs();
-    QMetaObject::invokeMethod(
-        worker, [worker, clip, wave, looped, at] { worker->play(clip, wave, looped, at); },
-        Qt::QueuedConnection);
+    gather({clip, wave, looped});
+}
+
+void ThreadedSoundOutput::stop() {
+    gather({0, QByteArray(), false});
 }
 
 void ThreadedSoundOutput::drain(int maxMs) {
-    Worker* worker = m_thread->worker;
-    auto answer = std::make_shared<Reply<Worker::ToHear>>();
-    // Queued behind any play asked for before, so the clip is on the timeline when it
-    // answers.
-    QMetaObject::invokeMethod(
-        worker, [worker, answer] { answer->give(worker->toHear()); }, Qt::QueuedConnection);
-    // A sound thread that does not answer is held by a server that stopped: nothing is
+    handOver();
+    auto answer = std::make_shared<Reply<ToHear>>();
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->questions.push_back(answer);
+    }
+    m_shared->wakeup.signal();
+    // A sound thread that does not answer is held by a device that stopped: nothing is
     // heard, so there is nothing to wait for.
-    const std::optional<Worker::ToHear> toHear = answer->wait(m_bounds.answerMs);
+    const std::optional<ToHear> toHear = answer->wait(m_bounds.answerMs);
     if (!toHear)
         return;
     const int64_t wait =
         drainWaitMs(toHear->ms, toHear->behindMs, maxMs, maxBehindMs, serverTailMs);
     if (wait > 0)
         QThread::msleep(static_cast<unsigned long>(wait));
-}
-
-void ThreadedSoundOutput::stop() {
-    Worker* worker = m_thread->worker;
-    const int64_t at = nowUs();
-    QMetaObject::invokeMethod(
-        worker, [worker, at] { worker->stop(at); }, Qt::QueuedConnection);
 }

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class SoundOutput {
   public:
@@ -23,54 +25,92 @@ class SoundOutput {
     virtual void drain(int maxMs) = 0;
 };
 
-// The device the sound thread writes to: the system's default output through Qt
-// Multimedia, or a test's own. Used on the sound thread alone, where any call may block
-// for as long as the sound server does not answer.
+// The device the sound thread writes to: a stream on the sound server, or a test's own.
+// Used on the sound thread alone. Frames are counted on the device's own count from its
+// opening; a frame written and not yet heard can be written again.
 class SoundSink {
   public:
     virtual ~SoundSink() = default;
     virtual int channels() const = 0; // samples per frame, fixed once open
-    virtual int64_t framesFree() = 0; // frames it takes now without waiting
-    // Frames written and not yet heard.
-    virtual int64_t framesQueued() = 0;
-    virtual void write(const int16_t* samples, int64_t frames) = 0;
+
+    struct Position {
+        int64_t heard = 0;    // the frame heard now
+        int64_t writable = 0; // the first frame a write still reaches in time
+    };
+    virtual Position position() = 0;
+    // Writes at frame `at`, over whatever was written there before.
+    virtual void write(int64_t at, const int16_t* samples, int64_t frames) = 0;
     virtual void rest() = 0; // nothing to play for a while
     virtual void wake() = 0;
     // The server went away: the device takes nothing more and is opened afresh.
     virtual bool lost() = 0;
+    // Sleeps until `untilUs` on the steady clock, or until `wakeFd` can be read (the
+    // game asked for something), seeing to the server's messages meanwhile.
+    virtual void wait(int64_t untilUs, int wakeFd) = 0;
 };
 
-// Opens the device for frames at `rate`; none when there is no output to open now.
-using SoundSinkOpener = std::function<std::unique_ptr<SoundSink>(int rate)>;
+// Opens the device for frames at `rate`; none when there is no output to open now. A
+// try that takes long gives up by itself, and as soon as it can once `quitting` is set.
+using SoundSinkOpener =
+    std::function<std::unique_ptr<SoundSink>(int rate, const std::atomic<bool>& quitting)>;
+
+// The sound server the sound library finds, exactly as it finds it (PULSE_SERVER, a
+// client.conf's default-server, the X root window, the user's socket, the system-wide
+// one), with no server started for the game; each try given up within half a second.
+SoundSinkOpener soundServerOpener();
 
 // Plays on a thread of its own: the game blocks its own thread for up to three
 // seconds in places (reel frames, free-spin pause, gamble reveal), and sound driven
 // from the interface thread would fall silent for the whole of each pause. The game's
-// thread never waits on the sound thread for longer than a bound: a sound server that
-// stopped answering holds that thread, never the game. With no sound device the game
-// runs silently and the device is tried again now and then, so a server that starts or
-// comes back later is heard.
+// thread never waits on the sound thread for longer than a bound. With no sound server
+// the game runs silently and the server is looked for again now and then, for as long
+// as the game runs, so a server that starts or comes back later is heard.
+//
+// The requests the game makes in one call (one event handled, with no return to the
+// event loop between them) act as one: they are handed to the sound thread together,
+// stamped with one time, when the game's thread goes back to its event loop or blocks
+// (a pause, a yield, a drain). A click stopped in the call that played it is not heard.
 class ThreadedSoundOutput final : public SoundOutput {
   public:
     struct Bounds {
         int answerMs = 200;   // the longest a drain waits to learn what is still to be heard
         int shutDownMs = 250; // the longest the end waits for the sound thread to close
-        int retryMs = 2000;   // between tries to open a device that is missing or was lost
+        int retryMs = 1000;   // between tries to open a device that is missing or was lost
     };
 
-    ThreadedSoundOutput(); // the system's default output
-    explicit ThreadedSoundOutput(SoundSinkOpener openSink, Bounds bounds);
+    ThreadedSoundOutput(); // the sound server the sound library finds
+    ThreadedSoundOutput(SoundSinkOpener openSink, Bounds bounds);
     ~ThreadedSoundOutput() override;
 
     void play(int clip, const QByteArray& wave, bool looped) override;
     void stop() override;
     void drain(int maxMs) override;
 
+    // Hands what the game asked for on this thread to the sound threads now: the game's
+    // thread is about to block.
+    static void handOverAll();
+
   private:
+    struct Request {
+        int clip = 0; // 0 for a stop
+        QByteArray wave;
+        bool looped = false;
+    };
+    struct Batch {
+        int64_t askedAtUs = 0;
+        std::vector<Request> requests;
+    };
     class Worker;
-    struct Thread;
-    std::unique_ptr<Thread> m_thread;
+    struct Shared;
+    class HandOverPoints;
+
+    void gather(Request request);
+    void handOver();
+
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<HandOverPoints> m_handOverPoints;
     Bounds m_bounds;
+    Batch m_batch;
 };
 
 // Tests' sound bank output: remembers every request in order.

@@ -97,6 +97,8 @@ void Modbrackmoor::load() {
 }
 
 void Modbrackmoor::save(SaveOrder order) {
+    if (m_closeSaved)
+        return;
     const QString section = sectionOf(playerslot);
     // A refused key does not stop the others: each is a statement of its own.
     bool written = true;
@@ -117,6 +119,11 @@ void Modbrackmoor::save(SaveOrder order) {
     if (order == SaveOrder::OptionsOpen)
         name();
     flushAndTell(written);
+}
+
+void Modbrackmoor::saveForClose() {
+    save(SaveOrder::ShutDown);
+    m_closeSaved = true;
 }
 
 void Modbrackmoor::flushAndTell(bool written) {
@@ -151,6 +158,8 @@ QString Modbrackmoor::noticeValue(Notice notice) const {
 }
 
 void Modbrackmoor::markNoticeShown(Notice notice) {
+    if (m_closeSaved)
+        return;
     flushAndTell(
         m_store.write(brackmoorApp, noticeSection, noticeKey(notice), QStringLiteral("-1")));
 }

@@ -36,6 +36,11 @@ class Modbrackmoor : public PlayerSlot {
     // handed to onSaveFailed with what the store says went wrong, which may be nothing.
     void save(SaveOrder order);
     std::function<void(const QString& failure)> onSaveFailed;
+    // The close's save, the last of this game: once it is done a new game may take the
+    // folder, and a save asked later (a side window closing as the close answers its
+    // question box, say) would put this game's values over that game's slot and meters.
+    // Every save and hint asked after it writes nothing, quietly.
+    void saveForClose();
 
     // Held over one player action that saves more than once (the options window's O.K.
     // saves, then closes the window, which saves again): only the first failed save in it
@@ -78,4 +83,5 @@ class Modbrackmoor : public PlayerSlot {
     DisplayMode& m_display;
     int m_actions = 0;           // OneAction scopes open
     bool m_toldInAction = false; // a failure of the open action was told
+    bool m_closeSaved = false;
 };

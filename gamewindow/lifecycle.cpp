@@ -154,7 +154,7 @@ void brackmoor::settleAndSave() {
     // the window never loses money.
     for (const auto& settle : closeSettlements)
         settle();
-    m_mod.save(Modbrackmoor::SaveOrder::ShutDown);
+    m_mod.saveForClose();
 }
 
 void brackmoor::saveBeforeForcedEnd() {

@@ -263,6 +263,12 @@ void TestClosePath::closeFreesTheFolderOnceSaved() {
     QCOMPARE(g.closeSaves[0].drains, 0);
     QCOMPARE(g.closeSaves[0].programEnds, 0);
     QCOMPARE(g.programEnds, 1);
+    // Nothing after it, whoever asks: the folder may be a new game's by then.
+    g.settings.clearWrites();
+    g.mod->save(Modbrackmoor::SaveOrder::OptionsClose);
+    g.mod->markNoticeShown(Modbrackmoor::Notice::autoplay);
+    QVERIFY(g.settings.writes().isEmpty());
+    QCOMPARE(g.settings.flushes(), g.closeSaves[0].flushes);
 }
 
 void TestClosePath::forcedEndSettlesAndSaves() {

@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 using namespace sidewindowstest;
 
 namespace {
@@ -130,6 +132,7 @@ class TestOptions : public QObject {
     void deleteAnsweredNo();
     void deleteAnsweredYes();
     void aFailedSaveIsToldOncePerAction();
+    void nothingIsWrittenAfterTheClosesSave();
     void aNameTypedAfterARefusalReachesTheNameBox_data();
     void aNameTypedAfterARefusalReachesTheNameBox();
     void largeScreenOnADesktop_data();
@@ -609,6 +612,50 @@ void TestOptions::aFailedSaveIsToldOncePerAction() {
         }
         click(o->btnokplayer);
         QVERIFY2(told() == next, action.name);
+    }
+}
+
+// A close the system begins while one of the window's boxes is open (a signal, a
+// log-out) saves, lets the folder go and answers the box as its escape would; the
+// window's procedure then goes on and closes the window. Nothing of that may reach the
+// store: a new game may already hold the folder.
+void TestOptions::nothingIsWrittenAfterTheClosesSave() {
+    struct Case {
+        const char* name;
+        QSize desktop;
+        std::function<void(GameFixture&, brackmooroptions*)> act;
+    };
+    const Case cases[] = {
+        {"the delete question", QSize(1024, 768),
+         [](GameFixture& g, brackmooroptions* o) {
+             g.boxes.push(BoxAnswer::No);
+             click(o->Btndeletedetails);
+         }},
+        {"Already 800 X 600", QSize(800, 600),
+         [](GameFixture&, brackmooroptions* o) { click(o->cmdlargescreen); }},
+        {"a failed save of O.K.", QSize(1024, 768),
+         [](GameFixture& g, brackmooroptions* o) {
+             g.settings.failFlushes(true);
+             click(o->btnokplayer);
+         }},
+    };
+    for (const Case& c : cases) {
+        GameFixture g(c.desktop);
+        storeSlot(g, 1, playedSlot);
+        brackmoor& w = g.start();
+        brackmooroptions* o = openOptions(w);
+        bool closed = false;
+        g.boxes.onShow = [&] {
+            if (!std::exchange(closed, true))
+                w.close();
+        };
+
+        c.act(g, o);
+        QVERIFY2(closed, c.name);
+        QVERIFY2(g.closeSaves.size() == 1, c.name);
+        QVERIFY2(g.settings.flushes() == g.closeSaves[0].flushes, c.name);
+        QVERIFY2(o->isUnloaded(), c.name);
+        QVERIFY2(storedIn(g, 1, "bank") == QString("3950"), c.name);
     }
 }
 

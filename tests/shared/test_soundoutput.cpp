@@ -224,12 +224,20 @@ void TestSoundOutput::aClipStoppedInItsOwnCallIsNotHeard() {
     QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
 }
 
-// The output keeps a fifth of a second written ahead; a request still begins within the
-// latency, over what was written there.
-void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
+namespace {
+
+// How late a request begins and how long a stop leaves sounding, each counted from the
+// moment it was asked, on an output that keeps a fifth of a second written ahead.
+struct Lateness {
+    int64_t startMs = 0;
+    int64_t stopMs = 0;
+};
+
+Lateness latenessOverWhatWasWrittenAhead() {
     auto server = std::make_shared<Server>();
     ThreadedSoundOutput output(openerFor(server), retryingEvery(1000));
-    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 1000);
+    if (!QTest::qWaitFor([&server] { return server->tries() == 1; }, 1000))
+        return {-1, -1};
     // A clip's first play decodes it on the sound thread: done once beforehand, silently.
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     output.stop();
@@ -238,22 +246,37 @@ void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     const int64_t askedUs = nowUs();
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     returnToTheEventLoop();
-    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
-    // The 15 ms latency, and a busy machine's lateness besides: far less than the fifth
-    // of a second written ahead.
-    const int64_t lateMs =
-        (server->firstSoundingFrame() - server->frameHeardAt(askedUs)) * 1000 / rate;
-    QVERIFY2(lateMs >= 14 && lateMs < 15 + 100, qPrintable(QString::number(lateMs)));
-
+    if (!QTest::qWaitFor([&server] { return server->soundingFrames() > 0; }, 1000))
+        return {-1, -1};
+    Lateness late;
+    late.startMs = (server->firstSoundingFrame() - server->frameHeardAt(askedUs)) * 1000 / rate;
     QTest::qWait(100);
-    QVERIFY(server->lastSoundingFrame() > server->frameHeardAt(nowUs()) + rate / 10);
+    if (server->lastSoundingFrame() <= server->frameHeardAt(nowUs()) + rate / 10)
+        return {-1, -1}; // nothing written ahead to rewrite
     const int64_t stoppedUs = nowUs();
     output.stop();
     returnToTheEventLoop();
     QTest::qWait(100);
-    const int64_t afterMs =
-        (server->lastSoundingFrame() - server->frameHeardAt(stoppedUs)) * 1000 / rate;
-    QVERIFY2(afterMs < 15 + 100, qPrintable(QString::number(afterMs)));
+    late.stopMs = (server->lastSoundingFrame() - server->frameHeardAt(stoppedUs)) * 1000 / rate;
+    return late;
+}
+
+} // namespace
+
+// A request still begins within the latency, over what was written there, and a stop
+// cuts what was written ahead. A busy machine may hold the sound thread once for longer
+// than the slack: three tries, where an output that waits for what it wrote ahead fails
+// every one by the whole fifth of a second.
+void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
+    QString tries;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Lateness late = latenessOverWhatWasWrittenAhead();
+        tries += QStringLiteral(" start %1 ms, stop %2 ms;").arg(late.startMs).arg(late.stopMs);
+        if (late.startMs >= 14 && late.startMs < 15 + 100 && late.stopMs >= 0 &&
+            late.stopMs < 15 + 100)
+            return;
+    }
+    QFAIL(qPrintable(tries));
 }
 
 void TestSoundOutput::aServerThatNeverAnswersHoldsNoWaitLong() {

@@ -241,10 +241,10 @@ void brackmoor::applyDisplayMode(bool gameMode) {
 // to fit the free part of the screen, so that every control can be reached.
 void brackmoor::fitWindow() {
     // Not shown, it is fitted on the frame the window manager said it would draw, or
-    // else on no frame: the window manager places it by its own rule when it frames it,
-    // which tells the window its frame.
-    fitWindow(isVisible() ? m_platform.display.expectedFrame(*this)
-                          : m_frameTold.value_or(m_platform.display.frameMargins(*this)));
+    // else on a generous one: fitted on none, a window that fills the free area leaves
+    // its title bar no room, and the window manager puts that above the screen (fluxbox
+    // does). Fitted again once, on its own frame, when that is known.
+    fitWindow(isVisible() || !m_frameTold ? m_platform.display.expectedFrame(*this) : *m_frameTold);
 }
 
 void brackmoor::fitWindow(QMargins frame) {

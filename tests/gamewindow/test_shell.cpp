@@ -1,6 +1,7 @@
 // The game's shell: start-up, the player slot in the settings store, shut-down, the
 // sound bank and the display mode, driven through the window's own procedures.
 #include "../support/gamefixture.h"
+#include "../support/showngeometries.h"
 
 #include "shared/credit.h"
 #include "shared/twips.h"
@@ -122,6 +123,8 @@ class TestShell : public QObject {
     void startUpSoundWaitsForTheFirstPicture();
     void windowFitsTheFreeArea_data();
     void windowFitsTheFreeArea();
+    void windowedStartLeavesRoomForTheTitleBar_data();
+    void windowedStartLeavesRoomForTheTitleBar();
     void shutDownRunsOnceFromEitherExit();
     void closeSettlesOpenStakesIntoTheCredit();
     void soundBankGuardsEveryClipButTheShutDownClick();
@@ -529,6 +532,57 @@ void TestShell::windowFitsTheFreeArea() {
         const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
         QVERIFY2(free.contains(onScreen), qPrintable(control->objectName()));
     }
+}
+
+void TestShell::windowedStartLeavesRoomForTheTitleBar_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("free");
+    // The start leaves the window where the window manager puts it.
+    QTest::newRow("800x600, panel at the bottom") << QSize(800, 600) << QRect(0, 0, 800, 580);
+    QTest::newRow("800x600") << QSize(800, 600) << QRect(0, 0, 800, 600);
+    // The start puts the window at the corner.
+    QTest::newRow("1920x1080 at scale factor 2") << QSize(960, 540) << QRect(0, 0, 960, 540);
+    QTest::newRow("room to spare") << QSize(1024, 768) << QRect(0, 0, 1024, 768);
+}
+
+// A window manager that says it tells frames before a window shows and never does
+// (fluxbox), and draws a 20-pixel title bar the game hears of only after the show. The
+// window shows with room for a frame, so the window manager can put its title bar on the
+// screen, and is fitted again at most once when its own frame is known.
+void TestShell::windowedStartLeavesRoomForTheTitleBar() {
+    QFETCH(QSize, screen);
+    QFETCH(QRect, free);
+    GameFixture f(screen);
+    f.availableArea = free;
+    const QMargins drawn(1, 20, 1, 1);
+    constexpr qint64 toldAt = 100;
+    f.display.setWindowManager(
+        {[] { return std::optional<bool>(true); }, [](QWidget&) { return std::nullopt; }, {}});
+    f.display.setFrameReader([&f, drawn](const QWidget& window) {
+        return window.isVisible() && !window.isFullScreen() && f.clock.now() >= toldAt ? drawn
+                                                                                       : QMargins();
+    });
+    brackmoor& w = f.create();
+    ShownGeometries places(w);
+    w.Form_Load();
+    QCoreApplication::processEvents();
+    QVERIFY(!places.seen.isEmpty());
+    const QSize shown = places.seen.first().size().grownBy(drawn);
+    QVERIFY2(shown.width() <= free.width() && shown.height() <= free.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+
+    f.clock.advance(toldAt + 100);
+    QCoreApplication::processEvents();
+    const QRect frame = w.geometry().marginsAdded(drawn);
+    QVERIFY(frame.width() <= free.width() && frame.height() <= free.height());
+    if (w.canvas->scale() < 1.0)
+        QVERIFY(frame.width() >= free.width() - 1 || frame.height() >= free.height() - 1);
+    // Sizes only: the headless platform moves a window by a frame of its own as well.
+    QVector<QSize> sizes;
+    for (const QRect& place : places.seen)
+        if (sizes.isEmpty() || sizes.last() != place.size())
+            sizes << place.size();
+    QVERIFY2(sizes.size() <= 2, qPrintable(QString::number(sizes.size())));
 }
 
 void TestShell::shutDownRunsOnceFromEitherExit() {

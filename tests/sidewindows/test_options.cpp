@@ -1,5 +1,6 @@
 // The options window: opening and closing, the six slots, the name entry, the machine
 // settings, the screen size and the delete, driven as a player would.
+#include "../support/showngeometries.h"
 #include "sidewindowstest.h"
 
 #include "shared/credit.h"
@@ -78,30 +79,6 @@ struct TellingWindowManager {
     }
     int asked = 0;
     int askedWhileShown = 0;
-};
-
-// Every place and size the window stood at while shown, from its showing on.
-class ShownGeometries : public QObject {
-  public:
-    explicit ShownGeometries(QWidget& window) : m_window(window) {
-        window.installEventFilter(this);
-    }
-    QVector<QRect> seen;
-    int shows = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show)
-            ++shows;
-        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-            m_window.isVisible() && (seen.isEmpty() || seen.last() != m_window.geometry()))
-            seen << m_window.geometry();
-        return false;
-    }
-
-  private:
-    QWidget& m_window;
 };
 
 QStringList statisticsShown(const brackmooroptions& o) {

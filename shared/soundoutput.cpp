@@ -222,8 +222,8 @@ class PulseSink final : public SoundSink {
                     [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }))
             return false;
 
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(m_rate), 1};
-        m_stream = pa_stream_new(m_context, "sound", &spec, nullptr);
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, uint32_t(m_rate), 1};
+        m_stream = pa_stream_new(m_context, "sound", &sampleFormat, nullptr);
         if (!m_stream)
             return false;
         const auto bytesFor = [this](int ms) {

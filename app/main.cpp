@@ -1,15 +1,15 @@
 #include "assets/artwork.h"
 #include "gamecore/modbrackmoor.h"
 #include "gamewindow/brackmoor.h"
-#include "shared/clock.h"
-#include "shared/displaymode.h"
-#include "shared/folderlock.h"
-#include "shared/messagebox.h"
-#include "shared/platform.h"
+#include "platform/clock.h"
+#include "platform/displaymode.h"
+#include "platform/folderlock.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/settingsstore.h"
+#include "platform/shutdownsignals.h"
+#include "platform/soundoutput.h"
 #include "shared/random.h"
-#include "shared/settingsstore.h"
-#include "shared/shutdownsignals.h"
-#include "shared/soundoutput.h"
 
 #include <QApplication>
 #include <QDesktopServices>

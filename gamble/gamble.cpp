@@ -4,7 +4,7 @@
 #include "gamble/historyicon.h"
 #include "gamecore/linedisplay.h"
 #include "gamecore/seam.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
 #include "shared/random.h"
 #include "shared/twips.h"
 

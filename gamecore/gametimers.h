@@ -3,7 +3,7 @@
 // ticks and hands each feature's to the feature that owns it.
 #pragma once
 
-#include "shared/clock.h"
+#include "platform/clock.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "gamecore/modbrackmoor.h"
 
+#include "platform/displaymode.h"
+#include "platform/settingsstore.h"
 #include "shared/checked.h"
-#include "shared/displaymode.h"
-#include "shared/settingsstore.h"
 
 #include <QString>
 

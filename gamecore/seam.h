@@ -13,9 +13,9 @@
 #include "gamecore/playlock.h"
 #include "gamecore/sharedflags.h"
 #include "gamecore/soundbank.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 #include "shared/gamestate.h"
-#include "shared/platform.h"
 #include "spinoutcome/outcomerecords.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "gamecore/soundbank.h"
 
 #include "assets/artwork.h"
-#include "shared/soundoutput.h"
+#include "platform/soundoutput.h"
 
 #include <algorithm>
 

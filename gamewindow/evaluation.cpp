@@ -5,10 +5,10 @@
 
 #include "gamecore/modbrackmoor.h"
 #include "jackpot/jackpotfeature.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 #include "shared/checked.h"
-#include "shared/clock.h"
 #include "shared/credit.h"
-#include "shared/platform.h"
 #include "shared/twips.h"
 #include "spinoutcome/moneypath.h"
 #include "spinoutcome/spinengine.h"

@@ -3,15 +3,15 @@
 #include "gamewindow/brackmoor.h"
 
 #include "gamecore/modbrackmoor.h"
+#include "platform/clock.h"
+#include "platform/displaymode.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/settingsstore.h"
+#include "platform/soundoutput.h"
+#include "platform/wave.h"
 #include "shared/checked.h"
-#include "shared/clock.h"
 #include "shared/credit.h"
-#include "shared/displaymode.h"
-#include "shared/messagebox.h"
-#include "shared/platform.h"
-#include "shared/settingsstore.h"
-#include "shared/soundoutput.h"
-#include "shared/wave.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

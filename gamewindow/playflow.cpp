@@ -3,12 +3,12 @@
 #include "gamewindow/brackmoor.h"
 
 #include "gamecore/modbrackmoor.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/settingsstore.h"
 #include "shared/checked.h"
-#include "shared/clock.h"
 #include "shared/credit.h"
-#include "shared/messagebox.h"
-#include "shared/platform.h"
-#include "shared/settingsstore.h"
 #include "spinoutcome/moneypath.h"
 #include "spinoutcome/paytable.h"
 

@@ -6,8 +6,8 @@
 
 #include "gamecore/modbrackmoor.h"
 #include "gamewindow/reelframes.h"
-#include "shared/clock.h"
-#include "shared/platform.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 
 namespace {
 

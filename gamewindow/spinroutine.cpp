@@ -2,10 +2,10 @@
 #include "gamewindow/brackmoor.h"
 
 #include "gamecore/modbrackmoor.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
 #include "shared/checked.h"
-#include "shared/clock.h"
 #include "shared/credit.h"
-#include "shared/platform.h"
 #include "spinoutcome/paytable.h"
 #include "spinoutcome/spinengine.h"
 

@@ -3,10 +3,10 @@
 #include "gamecore/modbrackmoor.h"
 #include "gamecore/seam.h"
 #include "gamecore/windowservices.h"
+#include "platform/displaymode.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
 #include "shared/controls.h"
-#include "shared/displaymode.h"
-#include "shared/messagebox.h"
-#include "shared/settingsstore.h"
 #include "sidewindows/statistics.h"
 #include "spinoutcome/moneypath.h"
 

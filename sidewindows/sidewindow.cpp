@@ -1,8 +1,8 @@
 #include "sidewindows/sidewindow.h"
 
+#include "platform/displaymode.h"
+#include "platform/platform.h"
 #include "shared/controls.h"
-#include "shared/displaymode.h"
-#include "shared/platform.h"
 
 #include <QCloseEvent>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "sidewindows/url.h"
 
-#include "shared/messagebox.h"
-#include "shared/platform.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
 
 #include <QCursor>
 #include <QGuiApplication>

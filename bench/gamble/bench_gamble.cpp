@@ -9,7 +9,7 @@
 #include "bench/support/gamebench.h"
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
 
 #include <QElapsedTimer>
 

@@ -6,7 +6,7 @@
 //   bench_jackpot        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "bench/support/gamebench.h"
 #include "jackpot/jackpotfeature.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

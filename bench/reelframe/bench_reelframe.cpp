@@ -6,7 +6,7 @@
 //   bench_reelframe        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "bench/support/gamebench.h"
 #include "gamewindow/reelframes.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 //
 //   bench_windisplay        (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "bench/support/gamebench.h"
-#include "shared/clock.h"
+#include "platform/clock.h"
 #include "windisplay/windisplay.h"
 
 namespace {

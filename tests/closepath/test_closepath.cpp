@@ -6,8 +6,8 @@
 
 #include "gamble/cardholder.h"
 #include "gamble/gamble.h"
+#include "platform/wave.h"
 #include "shared/credit.h"
-#include "shared/wave.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 // folder holds, a new start the moment a close has saved, a lock file left by a killed
 // save that must not hold the close, a close that ends by itself when its save fails, and
 // an exit status that signals sent during the close leave as the close earned it.
-#include "shared/folderlock.h"
+#include "platform/folderlock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

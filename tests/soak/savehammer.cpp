@@ -2,8 +2,8 @@
 // numbered state, and prints each number once its save has been flushed. The kill test
 // stops it with SIGKILL at random moments.
 #include "gamecore/modbrackmoor.h"
-#include "shared/displaymode.h"
-#include "shared/settingsstore.h"
+#include "platform/displaymode.h"
+#include "platform/settingsstore.h"
 #include "slotkeys.h"
 
 #include <QCoreApplication>

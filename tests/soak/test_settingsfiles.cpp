@@ -5,7 +5,7 @@
 // killed in the middle of its saves leaves each file as it was before a save or after.
 #include "../support/gamefixture.h"
 #include "../support/rescue.h"
-#include "shared/settingsstore.h"
+#include "platform/settingsstore.h"
 #include "slotkeys.h"
 
 #include <QDir>

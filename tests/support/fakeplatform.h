@@ -6,13 +6,13 @@
 // taking a strip, a scaled screen smaller than the layout).
 #pragma once
 
-#include "shared/clock.h"
-#include "shared/displaymode.h"
-#include "shared/messagebox.h"
-#include "shared/platform.h"
+#include "platform/clock.h"
+#include "platform/displaymode.h"
+#include "platform/messagebox.h"
+#include "platform/platform.h"
+#include "platform/settingsstore.h"
+#include "platform/soundoutput.h"
 #include "shared/random.h"
-#include "shared/settingsstore.h"
-#include "shared/soundoutput.h"
 
 #include <QSize>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shared/soundchannel.h"
+#include "platform/soundchannel.h"
 
 #include <limits>
 

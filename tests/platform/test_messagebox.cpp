@@ -1,6 +1,6 @@
 // The real message boxes on screen: wide enough for their whole title beside the
 // window manager's buttons, with the text and buttons the caller asked for.
-#include "shared/messagebox.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QMessageBox>

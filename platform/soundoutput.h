@@ -25,6 +25,9 @@ class SoundOutput {
     virtual void drain(int maxMs) = 0;
 };
 
+// The steady clock, in microseconds, that a sink's waits and the requests' moments are on.
+int64_t soundClockUs();
+
 // The device the sound thread writes to: a stream on the sound server, or a test's own.
 // Used on the sound thread alone. Frames are counted on the device's own count from its
 // opening; a frame written and not yet heard can be written again.

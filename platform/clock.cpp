@@ -1,6 +1,6 @@
-#include "shared/clock.h"
+#include "platform/clock.h"
 
-#include "shared/soundoutput.h"
+#include "platform/soundoutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

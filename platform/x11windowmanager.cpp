@@ -1,4 +1,4 @@
-#include "shared/x11windowmanager.h"
+#include "platform/x11windowmanager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

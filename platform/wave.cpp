@@ -1,4 +1,4 @@
-#include "shared/wave.h"
+#include "platform/wave.h"
 
 #include <cstring>
 

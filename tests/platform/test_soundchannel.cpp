@@ -3,7 +3,7 @@
 // latency after the game asked, or at the first frame the output can still write when
 // it came to the request later; a clip cut by the next sounds exactly its gap. Clips of
 // one value each, so the frames read as which clip sounded for how long.
-#include "shared/soundchannel.h"
+#include "platform/soundchannel.h"
 
 #include <QtTest>
 

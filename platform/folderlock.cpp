@@ -1,4 +1,4 @@
-#include "shared/folderlock.h"
+#include "platform/folderlock.h"
 
 #include <QDir>
 #include <QFile>

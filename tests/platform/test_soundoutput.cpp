@@ -5,7 +5,7 @@
 // socket that takes the connection and never answers. These run in real time, each for
 // about a second at most.
 #include "assets/artwork.h"
-#include "shared/soundoutput.h"
+#include "platform/soundoutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>

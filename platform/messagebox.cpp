@@ -1,4 +1,4 @@
-#include "shared/messagebox.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // The window manager as the X server tells of it: the rules that turn what the server
 // said (or did not say in time) into whether a window manager runs and how a window is
 // placed, and the watch that asks a server, here a fake one on its own virtual time.
-#include "shared/x11windowmanager.h"
+#include "platform/x11windowmanager.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "shared/settingsstore.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The platform layer's rules: timers on the virtual clock, checked arithmetic, random
 // draws, the credit display, the settings stores, the folder lock and wave decoding.
 #include "../support/rescue.h"
+#include "platform/clock.h"
+#include "platform/folderlock.h"
+#include "platform/settingsstore.h"
+#include "platform/wave.h"
 #include "shared/checked.h"
-#include "shared/clock.h"
 #include "shared/credit.h"
-#include "shared/folderlock.h"
 #include "shared/random.h"
-#include "shared/settingsstore.h"
-#include "shared/wave.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "shared/displaymode.h"
+#include "platform/displaymode.h"
 
-#include "shared/clock.h"
+#include "platform/clock.h"
+#include "platform/x11windowmanager.h"
 #include "shared/twips.h"
-#include "shared/x11windowmanager.h"
 
 #include <QEvent>
 #include <QWidget>

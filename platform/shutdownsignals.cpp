@@ -1,4 +1,4 @@
-#include "shared/shutdownsignals.h"
+#include "platform/shutdownsignals.h"
 
 #include <QSocketNotifier>
 

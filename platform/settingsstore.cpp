@@ -23,15 +23,24 @@
 namespace {
 const QString organisation = QStringLiteral("Slots_Brackmoor");
 constexpr int temporaryLetters = 6;
+// What every name a save makes beside a file carries after the file's name: a person's
+// own copy (`brackmoor.ini.backup`, `allslot.ini.Monday`) never does, so the start's
+// clearing of an unfinished save can tell the game's leftovers from anything else.
+const QString saveMark = QStringLiteral(".brackmoor-saving-");
 
-// `path` and a dot and six letters, as the settings library names a file's next contents.
-QString besideWithLetters(const QString& path) {
-    QString name = path + QLatin1Char('.');
+// `prefix` and six letters, as the settings library ends the names of its own temporaries.
+QString withLetters(QString prefix) {
     for (int i = 0; i < temporaryLetters; ++i) {
         const quint32 letter = QRandomGenerator::global()->bounded(52);
-        name += QLatin1Char(char(letter < 26 ? 'a' + letter : 'A' + letter - 26));
+        prefix += QLatin1Char(char(letter < 26 ? 'a' + letter : 'A' + letter - 26));
     }
-    return name;
+    return prefix;
+}
+
+// A name of the save's own beside `path`. The settings library's temporaries for it
+// add a dot and six letters, or `.lock`, and so keep the mark.
+QString markedBeside(const QString& path) {
+    return withLetters(path + saveMark);
 }
 
 // True when the file the settings library has just written at `path` holds all that
@@ -43,7 +52,7 @@ bool readsBack(const QSettings& writer, const QString& path) {
     const QByteArray file = QFile::encodeName(path);
     QString twin;
     for (int attempt = 0; attempt < 100 && twin.isEmpty(); ++attempt) {
-        const QString name = besideWithLetters(path);
+        const QString name = withLetters(path + QLatin1Char('.'));
         if (::link(file.constData(), QFile::encodeName(name).constData()) == 0)
             twin = name;
         else if (errno != EEXIST)
@@ -97,6 +106,35 @@ bool plainOrMissing(const QString& path) {
     return errno == ENOENT;
 }
 
+// Clears what stands at a settings lock's place in a folder only this game uses: a
+// lock file, a pipe, a socket, a link (never what it leads to) or an empty directory was
+// left there by someone's unfinished work, and nobody will ever let it go. A directory
+// with contents may hold a person's files, and is left to fail the save. True when the
+// place is free.
+bool clearLeftLock(const QString& lockName) {
+    const QByteArray name = QFile::encodeName(lockName);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;
+    const int cleared =
+        S_ISDIR(info.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
+    return cleared == 0 || errno == ENOENT;
+}
+
+// Puts the renames made in `folders` on disk, so that a power cut does not undo a told
+// save. A folder the game may not read cannot be opened for this, and is left to the
+// system.
+void syncFolders(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+
 QString keyOf(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
@@ -119,9 +157,14 @@ struct IniSettingsStore::File {
 // lock held until they have replaced the file.
 struct IniSettingsStore::Prepared {
     File* file = nullptr;
+    // Empty once it has replaced the file.
     QString temporary;
     QString target;
     std::unique_ptr<QLockFile> lock;
+    // The file as it was, kept under a second name until the other files have taken
+    // their next contents too, so that it can be given back if one of them cannot.
+    QString before;
+    bool targetWasMissing = false;
 };
 
 IniSettingsStore::IniSettingsStore(RenameCall rename) : m_rename(rename ? rename : &::rename) {}
@@ -198,7 +241,8 @@ bool IniSettingsStore::flush() {
     QStringList failed = std::exchange(m_refused, {});
     // Every file's next contents are written whole before any replaces its file, and
     // then they replace them back to back: the slot's credit and the jackpot meters are
-    // one moment's, unless the process ends in the instant between two renames.
+    // one moment's, unless the process ends in the instant between two renames. Every
+    // file is tried, so that the failure names each one that stands in the way.
     std::vector<Prepared> ready;
     for (const auto& entry : m_files) {
         File& file = *entry.second;
@@ -211,32 +255,19 @@ bool IniSettingsStore::flush() {
         else if (!failed.contains(file.path))
             failed.push_back(file.path);
     }
-    QStringList folders;
-    for (Prepared& next : ready) {
-        if (m_rename(QFile::encodeName(next.temporary).constData(),
-                     QFile::encodeName(next.target).constData()) != 0) {
+    // One file that cannot be saved keeps the others as they were too: a slot's credit
+    // from before a spin beside meters from after it would pay the spin's growth twice.
+    if (failed.isEmpty() && replace(ready, failed)) {
+        for (const Prepared& next : ready) {
+            File& file = *next.file;
+            for (auto it = file.pending.cbegin(); it != file.pending.cend(); ++it)
+                file.stored.insert(it.key(), it.value());
+            file.pending.clear();
+        }
+    }
+    for (const Prepared& next : ready)
+        if (!next.temporary.isEmpty())
             QFile::remove(next.temporary);
-            failed.push_back(next.file->path);
-            continue;
-        }
-        File& file = *next.file;
-        for (auto it = file.pending.cbegin(); it != file.pending.cend(); ++it)
-            file.stored.insert(it.key(), it.value());
-        file.pending.clear();
-        const QString folder = QFileInfo(next.target).absolutePath();
-        if (!folders.contains(folder))
-            folders.push_back(folder);
-    }
-    // The renames themselves on disk, so that a power cut does not undo a told save. A
-    // folder the game may not read cannot be opened for this, and is left to the system.
-    for (const QString& folder : std::as_const(folders)) {
-        const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
     ready.clear(); // the settings locks let go
     m_failure.clear();
     for (const QString& file : std::as_const(failed))
@@ -245,17 +276,63 @@ bool IniSettingsStore::flush() {
     return m_failure.isEmpty();
 }
 
+bool IniSettingsStore::replace(std::vector<Prepared>& ready, QStringList& failed) {
+    // Each file but the last keeps its present contents under a second name, a link that
+    // copies nothing, until the last rename is done. A file whose link cannot be made (a
+    // file system without them) is replaced all the same, and stays so if a later
+    // rename fails: the failure is told either way.
+    for (std::size_t i = 0; i + 1 < ready.size(); ++i) {
+        Prepared& next = ready[i];
+        const QString before = markedBeside(next.target);
+        if (::link(QFile::encodeName(next.target).constData(),
+                   QFile::encodeName(before).constData()) == 0)
+            next.before = before;
+        else
+            next.targetWasMissing = errno == ENOENT;
+    }
+    QStringList folders;
+    std::size_t replaced = 0;
+    for (; replaced < ready.size(); ++replaced) {
+        Prepared& next = ready[replaced];
+        if (m_rename(QFile::encodeName(next.temporary).constData(),
+                     QFile::encodeName(next.target).constData()) != 0) {
+            failed.push_back(next.file->path);
+            break;
+        }
+        next.temporary.clear();
+        const QString folder = QFileInfo(next.target).absolutePath();
+        if (!folders.contains(folder))
+            folders.push_back(folder);
+    }
+    const bool all = replaced == ready.size();
+    // The files replaced before a rename failed get back what they held: the save is
+    // told as failed, and the files stay one moment's.
+    while (!all && replaced > 0) {
+        Prepared& next = ready[--replaced];
+        const QByteArray target = QFile::encodeName(next.target);
+        if (!next.before.isEmpty() &&
+            m_rename(QFile::encodeName(next.before).constData(), target.constData()) == 0)
+            next.before.clear();
+        else if (next.targetWasMissing)
+            ::unlink(target.constData());
+    }
+    for (const Prepared& next : ready)
+        if (!next.before.isEmpty())
+            QFile::remove(next.before);
+    syncFolders(folders);
+    return all;
+}
+
 bool IniSettingsStore::prepare(File& file, Prepared& next) {
     // Replaced since it was read by something the settings library would wait on.
     if (!file.reader || !plainOrMissing(file.path))
         return false;
     const QString lockName = file.path + QStringLiteral(".lock");
     // The lock's try opens what stands there to read its holder: a pipe would hold it
-    // for ever, a directory until the try gives up. Neither is a lock anyone holds.
-    if (!plainOrMissing(lockName))
+    // for ever, a directory until the try gives up. Neither is a lock anyone holds; where
+    // another game may use the folder, it is not this one's to clear either.
+    if (m_soleUser ? !clearLeftLock(lockName) : !plainOrMissing(lockName))
         return false;
-    if (m_soleUser)
-        QFile::remove(lockName);
     // Held until the file is replaced: a lock that is not let go in time fails the save
     // instead of the wait the settings library would make without bound.
     next.lock = std::make_unique<QLockFile>(lockName);
@@ -289,7 +366,7 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
     }
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const QString name = besideWithLetters(next.target);
+        const QString name = markedBeside(next.target);
         fd = ::open(QFile::encodeName(name).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -335,15 +412,17 @@ bool IniSettingsStore::writeTemporary(File& file, Prepared& next) {
 }
 
 void IniSettingsStore::clearLeftovers(const QString& path) {
-    // Only names this store and the settings library make: the file's name and six
-    // letters, what the library's own rename or lock adds to that, nothing else.
+    // Only names this store and the settings library make: the file's name, the save's
+    // mark and six letters, what the library's own rename or lock adds to that, nothing
+    // else.
     const QFileInfo file(path);
-    const QRegularExpression ours(QStringLiteral("^%1\\.[A-Za-z]{%2}(\\.[A-Za-z]{%2}|\\.lock)?$")
-                                      .arg(QRegularExpression::escape(file.fileName()))
-                                      .arg(temporaryLetters));
+    const QRegularExpression ours(
+        QStringLiteral("^%1%2[A-Za-z]{%3}(\\.[A-Za-z]{%3}|\\.lock)?$")
+            .arg(QRegularExpression::escape(file.fileName()), QRegularExpression::escape(saveMark))
+            .arg(temporaryLetters));
     const QDir dir = file.absoluteDir();
     for (const QString& name :
-         dir.entryList({file.fileName() + QStringLiteral(".*")},
+         dir.entryList({file.fileName() + saveMark + QLatin1Char('*')},
                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray left = QFile::encodeName(dir.filePath(name));
         struct stat info {};

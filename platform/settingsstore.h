@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QSettings;
 
@@ -41,10 +42,11 @@ class SettingsStore {
 // device, a directory) reads as empty and refuses every write: opening it could wait
 // for ever.
 //
-// A flush writes every file's next contents whole beside it, each under the file's name
-// and six letters, before any of them replaces its file; the replacements then follow
-// back to back. Such names left by a process that ended in the middle of a save are
-// cleared once the store is the folder's sole user.
+// A flush writes every file's next contents whole beside it, each under the file's name,
+// a mark of the game's own and six letters, before any of them replaces its file; the
+// replacements then follow back to back. When one file cannot be saved, none is
+// replaced. Names with that mark left by a process that ended in the middle of a save
+// are cleared once the store is the folder's sole user; nothing else beside the files is.
 class IniSettingsStore final : public SettingsStore {
   public:
     // Gives a file its new contents, as rename(from, to) does; a test's own shows the
@@ -55,7 +57,7 @@ class IniSettingsStore final : public SettingsStore {
     // failed. The settings library itself would wait without bound on a lock that is
     // never let go: a lock left in a folder that has since become read-only, or another
     // program's. Something other than a plain file in the lock's place (a directory, a
-    // pipe) fails the save at once.
+    // pipe) fails the save at once, unless the store is the folder's sole user.
     static constexpr int lockWaitMs = 300;
 
     explicit IniSettingsStore(RenameCall rename = nullptr);
@@ -72,12 +74,14 @@ class IniSettingsStore final : public SettingsStore {
     // The folder of those files, found without opening any file.
     static QString folder();
 
-    // Only this game uses the folder now (its caller holds the folder's lock), so a
-    // settings lock file found beside a file at a flush was left by a game killed in
-    // the middle of a save. It is cleared instead of waited out: an empty one gives its
-    // owner away only by its age, and the settings library would wait until it is 30 s
-    // old. A file's next contents found beside it are cleared too, from the moment the
-    // store is told so: a save that never replaced the file left them.
+    // Only this game uses the folder now (its caller holds the folder's lock), so
+    // whatever stands at a file's settings lock at a flush was left behind: a lock file
+    // of a game killed in the middle of a save, or a pipe, a socket, a link or an empty
+    // directory someone left there. It is cleared instead of waited out: an empty lock
+    // file gives its owner away only by its age, and the settings library would wait
+    // until it is 30 s old. Only a directory with contents is left, and fails the save.
+    // A file's next contents found beside it are cleared too, from the moment the store
+    // is told so: a save that never replaced the file left them.
     void setSoleUser(bool sole);
 
   private:
@@ -90,6 +94,10 @@ class IniSettingsStore final : public SettingsStore {
     // when they cannot be.
     bool prepare(File& file, Prepared& next);
     bool writeTemporary(File& file, Prepared& next);
+    // Every prepared file replaced by its next contents; false, with the file whose
+    // rename failed added to `failed`, when one cannot be, and those already replaced
+    // then given back what they held.
+    bool replace(std::vector<Prepared>& ready, QStringList& failed);
     static void clearLeftovers(const QString& path);
     RenameCall m_rename;
     std::map<QString, std::unique_ptr<File>> m_files;

@@ -58,8 +58,8 @@ std::optional<long long> accepted(const QString& text, int bits) {
 
 // The game on its real INI store, with fakes for the rest.
 struct IniGame {
-    IniGame()
-        : display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
+    explicit IniGame(IniSettingsStore::RenameCall rename = nullptr)
+        : settings(rename), display([] { return ScreenArea::allFree(QSize(1024, 768)); }),
           platform{clock,  settings, sound,
                    random, boxes,    display,
                    [] {},  {},       [](const QString&) { return false; }} {}
@@ -158,8 +158,7 @@ QByteArray randomFile(std::mt19937_64& rng, bool allslot) {
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -183,6 +182,35 @@ int watchedRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+// Renames as the system does, but for the calls (counted from 1) that `renameFails`
+// picks, which fail as a rename refused by the disk does.
+std::function<bool(int)> renameFails;
+int renameCalls = 0;
+int failingRename(const char* from, const char* to) {
+    if (renameFails && renameFails(++renameCalls)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// Flushes with no file allowed to grow past `limit` bytes, as on a disk with that much
+// room left; the limit's signal is ignored, as the game ignores it.
+bool flushUnderSizeLimit(IniSettingsStore& store, rlim_t bytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        qFatal("no file-size limit to set");
+    rlimit full = limit;
+    full.rlim_cur = bytes;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &full) != 0)
+        qFatal("the file-size limit could not be set");
+    const bool flushed = store.flush();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    return flushed;
+}
+
 } // namespace
 
 class TestSettingsFiles : public QObject {
@@ -194,11 +222,15 @@ class TestSettingsFiles : public QObject {
     void aSaveThatFailsIsTold();
     void aRefusedWriteIsToldAsAFailedFlushIs();
     void aKillDuringSavesLeavesEachFileBeforeOrAfterASave();
-    void aSettingsLockNeverLetGoFailsTheFlushQuickly_data();
-    void aSettingsLockNeverLetGoFailsTheFlushQuickly();
+    void whatStandsAtASettingsLock_data();
+    void whatStandsAtASettingsLock();
     void aFailedFlushWritesNothingMoreWhenTheStoreEnds_data();
     void aFailedFlushWritesNothingMoreWhenTheStoreEnds();
     void bothFilesAreWrittenWholeBeforeEitherIsReplaced();
+    void aFileThatCannotBePreparedLeavesBothAsTheyWere_data();
+    void aFileThatCannotBePreparedLeavesBothAsTheyWere();
+    void aFailedRenameIsToldAndLeavesBothAsTheyWere_data();
+    void aFailedRenameIsToldAndLeavesBothAsTheyWere();
     void whatAnUnfinishedSaveLeftIsClearedByTheSoleUser();
     void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave_data();
     void whatIsNotAPlainFileReadsEmptyAndRefusesTheSave();
@@ -207,6 +239,12 @@ class TestSettingsFiles : public QObject {
     QString filePath(const char* application) const {
         return m_config.path() + QStringLiteral("/Slots_Brackmoor/") + QLatin1String(application) +
                QStringLiteral(".ini");
+    }
+    // Everything in the game's folder, by name.
+    QStringList inFolder() const {
+        return QDir(m_config.filePath(QStringLiteral("Slots_Brackmoor")))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
     void removeFiles() {
         for (const char* app : {"brackmoor", "allslot"}) {
@@ -310,6 +348,23 @@ void TestSettingsFiles::aSaveThatFailsIsTold() {
         QVERIFY2(box.text.contains(QStringLiteral("could not be saved")), qPrintable(box.text));
         QVERIFY(box.text.contains(filePath("brackmoor")));
         QCOMPARE(box.icon, BoxIcon::Exclamation);
+    }
+    // Every rename refused: the close's save is told as failed, not taken for made.
+    removeFiles();
+    renameFails = [](int) { return true; };
+    const auto renameAgain = qScopeGuard([] { renameFails = {}; });
+    {
+        IniGame game(&failingRename);
+        brackmoor& w = game.start();
+        const qsizetype before = game.boxes.shown().size();
+        QTest::mouseClick(w.coinsin, Qt::LeftButton);
+        w.close();
+        QVERIFY(w.hasClosed());
+        QCOMPARE(game.boxes.shown().size(), before + 1);
+        const QString told = game.boxes.shown().back().text;
+        QVERIFY2(told.contains(QStringLiteral("could not be saved")), qPrintable(told));
+        QVERIFY(!QFile::exists(filePath("brackmoor")));
+        QVERIFY(!QFile::exists(filePath("allslot")));
     }
     // The same through a store that refuses, with the timers stopped before the box.
     GameFixture f;
@@ -427,52 +482,107 @@ void TestSettingsFiles::aKillDuringSavesLeavesEachFileBeforeOrAfterASave() {
                 last = n;
         }
     }
+    // The next game on the folder clears whatever the killed saves left beside the files.
+    IniSettingsStore next;
+    next.setSoleUser(true);
+    QVERIFY(next.write("brackmoor", "player1", "games", "1"));
+    QVERIFY(next.write("allslot", "player1", "grand", "1"));
+    QVERIFY(next.flush());
+    QCOMPARE(inFolder(), (QStringList{"allslot.ini", "brackmoor.ini"}));
 }
 
-enum class LockStands { directory, pipe, linkToPipe, otherProgram };
+enum class LockStands {
+    otherProgram,
+    pipe,
+    socket,
+    linkToPipe,
+    linkToDirectory,
+    danglingLink,
+    emptyDirectory,
+    directoryWithContents
+};
 Q_DECLARE_METATYPE(LockStands)
 
-void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly_data() {
+void TestSettingsFiles::whatStandsAtASettingsLock_data() {
     QTest::addColumn<LockStands>("stands");
     QTest::addColumn<bool>("soleUser");
-    QTest::newRow("a directory in the lock's place") << LockStands::directory << true;
-    QTest::newRow("a directory, the folder shared") << LockStands::directory << false;
-    // The lock's try would open it to read its holder, and wait for a writer for ever.
-    QTest::newRow("a pipe, the folder shared") << LockStands::pipe << false;
-    QTest::newRow("a pipe in the lock's place") << LockStands::pipe << true;
-    QTest::newRow("a link to a pipe") << LockStands::linkToPipe << false;
-    QTest::newRow("a lock another program keeps") << LockStands::otherProgram << false;
+    QTest::addColumn<bool>("saves");
+    // Where the game holds the folder, nobody else can be using a settings lock: whatever
+    // stands there was left behind, and is cleared. A directory with contents may be a
+    // person's, and is kept.
+    QTest::newRow("held: a lock file") << LockStands::otherProgram << true << true;
+    QTest::newRow("held: a pipe") << LockStands::pipe << true << true;
+    QTest::newRow("held: a socket") << LockStands::socket << true << true;
+    QTest::newRow("held: a link to a pipe") << LockStands::linkToPipe << true << true;
+    QTest::newRow("held: a link to a directory with contents")
+        << LockStands::linkToDirectory << true << true;
+    QTest::newRow("held: a link to nothing") << LockStands::danglingLink << true << true;
+    QTest::newRow("held: an empty directory") << LockStands::emptyDirectory << true << true;
+    QTest::newRow("held: a directory with contents")
+        << LockStands::directoryWithContents << true << false;
+    // Where another game may use the folder, a lock is another's; the lock's try would
+    // open a pipe to read its holder and wait for a writer for ever.
+    QTest::newRow("shared: a lock another program keeps")
+        << LockStands::otherProgram << false << false;
+    QTest::newRow("shared: a pipe") << LockStands::pipe << false << false;
+    QTest::newRow("shared: a socket") << LockStands::socket << false << false;
+    QTest::newRow("shared: a link to a pipe") << LockStands::linkToPipe << false << false;
+    QTest::newRow("shared: an empty directory") << LockStands::emptyDirectory << false << false;
 }
 
-void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
+// What stands at a settings lock is cleared and the save made, or the save fails within
+// a bound and replaces neither file.
+void TestSettingsFiles::whatStandsAtASettingsLock() {
     QFETCH(LockStands, stands);
     QFETCH(bool, soleUser);
-    writeBytes(filePath("brackmoor"), "[player1]\nbank=5\n");
-    const QByteArray before = bytesOf(filePath("brackmoor"));
+    QFETCH(bool, saves);
+    const QByteArray slotBefore = "[player1]\nbank=5\n";
+    const QByteArray metersBefore = "[player1]\ngrand=1\n";
+    writeBytes(filePath("brackmoor"), slotBefore);
+    writeBytes(filePath("allslot"), metersBefore);
     const QString lockName = filePath("brackmoor") + QStringLiteral(".lock");
-    const QString pipe =
-        stands == LockStands::linkToPipe ? m_config.filePath(QStringLiteral("pipe")) : lockName;
+    // Where a link leads, outside the game's folder.
+    const QString elsewhere = m_config.filePath(QStringLiteral("elsewhere"));
+    const QString pipe = stands == LockStands::linkToPipe ? elsewhere : lockName;
     QLockFile other(lockName);
     switch (stands) {
-    case LockStands::directory:
-        QVERIFY(QDir().mkdir(lockName));
+    case LockStands::otherProgram:
+        QVERIFY(other.tryLock());
         break;
     case LockStands::linkToPipe:
-        QVERIFY(QFile::link(pipe, lockName));
+        QVERIFY(QFile::link(elsewhere, lockName));
         [[fallthrough]];
     case LockStands::pipe:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         break;
-    case LockStands::otherProgram:
-        QVERIFY(other.tryLock());
+    case LockStands::socket:
+        QCOMPARE(::mknod(QFile::encodeName(lockName).constData(), S_IFSOCK | 0600, 0), 0);
+        break;
+    case LockStands::linkToDirectory:
+        QVERIFY(QFile::link(elsewhere, lockName));
+        QVERIFY(QDir().mkdir(elsewhere));
+        writeBytes(elsewhere + QStringLiteral("/kept"), "a person's");
+        break;
+    case LockStands::danglingLink:
+        QVERIFY(QFile::link(elsewhere, lockName));
+        break;
+    case LockStands::directoryWithContents:
+        QVERIFY(QDir().mkdir(lockName));
+        writeBytes(lockName + QStringLiteral("/kept"), "a person's");
+        break;
+    case LockStands::emptyDirectory:
+        QVERIFY(QDir().mkdir(lockName));
         break;
     }
     const auto letGo = [&] {
         if (stands == LockStands::otherProgram)
             other.unlock();
-        QDir().rmdir(lockName);
-        QFile::remove(lockName);
-        QFile::remove(pipe);
+        for (const QString& path : {lockName, elsewhere}) {
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
     };
     const auto cleanUp = qScopeGuard(letGo);
 
@@ -480,6 +590,7 @@ void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
     store.setSoleUser(soleUser);
     QElapsedTimer timer;
     timer.start();
+    bool flushed = false;
     {
         const Rescue rescue(3 * quicklyMs, [&] {
             freePipe(QFile::encodeName(pipe));
@@ -489,22 +600,40 @@ void TestSettingsFiles::aSettingsLockNeverLetGoFailsTheFlushQuickly() {
         QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("5"));
         QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
         QVERIFY(store.write("allslot", "player1", "grand", "7"));
-        QVERIFY(!store.flush());
+        flushed = store.flush();
     }
     QVERIFY2(timer.elapsed() < quicklyMs, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(store.failure(), filePath("brackmoor") + QStringLiteral(" could not be written."));
-    QCOMPARE(bytesOf(filePath("brackmoor")), before);
-    QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+    QCOMPARE(flushed, saves);
     QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
+    if (saves) {
+        QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
+        QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(lockName).constData(), &info), -1);
+        // A link goes, not what it leads to.
+        if (stands == LockStands::linkToPipe || stands == LockStands::linkToDirectory)
+            QCOMPARE(::lstat(QFile::encodeName(elsewhere).constData(), &info), 0);
+        if (stands == LockStands::linkToDirectory)
+            QCOMPARE(bytesOf(elsewhere + QStringLiteral("/kept")), QByteArray("a person's"));
+        return;
+    }
+    QCOMPARE(store.failure(), filePath("brackmoor") + QStringLiteral(" could not be written."));
+    // Neither file replaced: the meters stay the slot's moment.
+    QCOMPARE(bytesOf(filePath("brackmoor")), slotBefore);
+    QCOMPARE(bytesOf(filePath("allslot")), metersBefore);
     // What stood in the lock's place is left as it was.
     QCOMPARE(QFileInfo(lockName).isSymLink(), stands == LockStands::linkToPipe);
-    QCOMPARE(QFileInfo(lockName).isDir(), stands == LockStands::directory);
+    QCOMPARE(QFileInfo(lockName).isDir(),
+             stands == LockStands::emptyDirectory || stands == LockStands::directoryWithContents);
+    if (stands == LockStands::directoryWithContents)
+        QCOMPARE(bytesOf(lockName + QStringLiteral("/kept")), QByteArray("a person's"));
 
     // Let go, the lock no longer stands in the way: the next save stores what the failed
-    // one held.
+    // one held, in both files.
     letGo();
     QVERIFY(store.flush());
     QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
+    QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
 }
 
 void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds_data() {
@@ -523,7 +652,7 @@ void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
     writeBytes(path, "[player1]\nbank=5\n");
     const QByteArray before = bytesOf(path);
     const auto cleanUp = qScopeGuard([&] {
-        QDir().rmdir(lockName);
+        QDir(lockName).removeRecursively();
         QFile::remove(path);
     });
     {
@@ -532,23 +661,17 @@ void TestSettingsFiles::aFailedFlushWritesNothingMoreWhenTheStoreEnds() {
         QVERIFY(store.write("unsaved", "player1", "bank", "6"));
         if (diskFull) {
             // No file may grow now, as on a full disk.
-            rlimit limit{};
-            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-            rlimit full = limit;
-            full.rlim_cur = 0;
-            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
-            const bool flushed = store.flush();
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, oldHandler);
-            QVERIFY(!flushed);
+            QVERIFY(!flushUnderSizeLimit(store, 0));
         } else {
+            // A directory with contents: even the folder's sole user leaves it.
             QVERIFY(QDir().mkdir(lockName));
+            writeBytes(lockName + QStringLiteral("/kept"), "a person's");
             {
-                const Rescue rescue(3 * quicklyMs, [&lockName] { QDir().rmdir(lockName); });
+                const Rescue rescue(3 * quicklyMs,
+                                    [&lockName] { QDir(lockName).removeRecursively(); });
                 QVERIFY(!store.flush());
             }
-            QVERIFY(QDir().rmdir(lockName));
+            QVERIFY(QDir(lockName).removeRecursively());
         }
         QVERIFY(store.failure().contains(path));
         // The cause is gone while the failure is told: the box's own event loop runs.
@@ -594,7 +717,8 @@ void TestSettingsFiles::bothFilesAreWrittenWholeBeforeEitherIsReplaced() {
     QVERIFY(meters.contains("grand=7"));
     QCOMPARE(seenAtRenames.size(), std::size_t(2));
     // At the first rename both files are as they were, their settings locks held, and
-    // both next contents lie whole beside them.
+    // both next contents lie whole beside them; the meters' file, replaced first, is
+    // kept as it was under a second name until the slot's is replaced too.
     std::map<QString, QByteArray> first = seenAtRenames.front();
     QCOMPARE(first.at(QStringLiteral("brackmoor.ini")), slotBefore);
     QCOMPARE(first.at(QStringLiteral("allslot.ini")), metersBefore);
@@ -604,13 +728,12 @@ void TestSettingsFiles::bothFilesAreWrittenWholeBeforeEitherIsReplaced() {
     QByteArrayList next;
     for (const auto& file : first)
         next << file.second;
-    QByteArrayList made{meters, slot};
+    QByteArrayList made{meters, slot, metersBefore};
     std::sort(next.begin(), next.end());
     std::sort(made.begin(), made.end());
     QCOMPARE(next, made);
     // Nothing left beside them.
-    QCOMPARE(QDir(renamesFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"allslot.ini", "brackmoor.ini"}));
+    QCOMPARE(inFolder(), (QStringList{"allslot.ini", "brackmoor.ini"}));
     // Read back as written, by the store and by the settings library.
     QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
     IniSettingsStore later;
@@ -620,55 +743,191 @@ void TestSettingsFiles::bothFilesAreWrittenWholeBeforeEitherIsReplaced() {
     QCOMPARE(later.read("allslot", "player1", "grand"), QString("7"));
 }
 
+enum class Unpreparable { slotTooLarge, metersTooLarge, slotIsADirectory };
+Q_DECLARE_METATYPE(Unpreparable)
+
+void TestSettingsFiles::aFileThatCannotBePreparedLeavesBothAsTheyWere_data() {
+    QTest::addColumn<Unpreparable>("cause");
+    // A disk with room for one file's next contents and not the other's.
+    QTest::newRow("no room for the slot's file") << Unpreparable::slotTooLarge;
+    QTest::newRow("no room for the meters' file") << Unpreparable::metersTooLarge;
+    QTest::newRow("a directory in the slot's file's place") << Unpreparable::slotIsADirectory;
+}
+
+// The slot's credit and the jackpot meters stay one moment's when one of them cannot be
+// saved: meters with two spins' growth beside a credit from before those spins would
+// pay that growth again.
+void TestSettingsFiles::aFileThatCannotBePreparedLeavesBothAsTheyWere() {
+    QFETCH(Unpreparable, cause);
+    QByteArray large = "[player6]\n";
+    for (int key = 0; key < 200; ++key)
+        large += "note" + QByteArray::number(key) + '=' + QByteArray(90, 'x') + '\n';
+    const QByteArray slotBefore =
+        cause == Unpreparable::slotTooLarge ? large + "[player1]\nbank=5\n" : "[player1]\nbank=5\n";
+    const QByteArray metersBefore = cause == Unpreparable::metersTooLarge
+                                        ? large + "[player1]\ngrand=1\n"
+                                        : "[player1]\ngrand=1\n";
+    if (cause == Unpreparable::slotIsADirectory)
+        QVERIFY(QDir().mkdir(filePath("brackmoor")));
+    else
+        writeBytes(filePath("brackmoor"), slotBefore);
+    writeBytes(filePath("allslot"), metersBefore);
+
+    IniSettingsStore store;
+    store.setSoleUser(true);
+    QCOMPARE(store.write("brackmoor", "player1", "bank", "6"),
+             cause != Unpreparable::slotIsADirectory);
+    QVERIFY(store.write("allslot", "player1", "grand", "7"));
+    // Room for the small file's next contents, not for the large one's.
+    QVERIFY(!flushUnderSizeLimit(store, rlim_t(large.size() / 2)));
+    QCOMPARE(store.failure(),
+             filePath(cause == Unpreparable::metersTooLarge ? "allslot" : "brackmoor") +
+                 QStringLiteral(" could not be written."));
+    if (cause == Unpreparable::slotIsADirectory)
+        QVERIFY(QFileInfo(filePath("brackmoor")).isDir());
+    else
+        QCOMPARE(bytesOf(filePath("brackmoor")), slotBefore);
+    QCOMPARE(bytesOf(filePath("allslot")), metersBefore);
+    // Nothing of the save left beside them.
+    QCOMPARE(inFolder(), (QStringList{"allslot.ini", "brackmoor.ini"}));
+    if (cause == Unpreparable::slotIsADirectory)
+        return;
+    // Room again: the next save stores both, as the failed one held them.
+    QVERIFY(store.flush());
+    QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
+    QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+}
+
+void TestSettingsFiles::aFailedRenameIsToldAndLeavesBothAsTheyWere_data() {
+    QTest::addColumn<QVector<int>>("failing"); // the renames refused, counted from 1
+    QTest::addColumn<bool>("filesBefore");
+    QTest::addColumn<bool>("metersReplaced");
+    // The meters' file is replaced first, then the slot's; a failed second rename gives
+    // the meters' file back what it held, by a third.
+    QTest::newRow("the first rename") << QVector<int>{1} << true << false;
+    QTest::newRow("the second rename") << QVector<int>{2} << true << false;
+    QTest::newRow("the second rename of a first save") << QVector<int>{2} << false << false;
+    // Nothing is left to give the meters' file back by: the save is still told as failed.
+    QTest::newRow("the second rename and the giving back") << QVector<int>{2, 3} << true << true;
+}
+
+void TestSettingsFiles::aFailedRenameIsToldAndLeavesBothAsTheyWere() {
+    QFETCH(QVector<int>, failing);
+    QFETCH(bool, filesBefore);
+    QFETCH(bool, metersReplaced);
+    const QByteArray slotBefore = "[player1]\nbank=5\n";
+    const QByteArray metersBefore = "[player1]\ngrand=1\n";
+    if (filesBefore) {
+        writeBytes(filePath("brackmoor"), slotBefore);
+        writeBytes(filePath("allslot"), metersBefore);
+    }
+    renameCalls = 0;
+    renameFails = [failing](int call) { return failing.contains(call); };
+    const auto renameAgain = qScopeGuard([] { renameFails = {}; });
+
+    IniSettingsStore store(&failingRename);
+    store.setSoleUser(true);
+    QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
+    QVERIFY(store.write("allslot", "player1", "grand", "7"));
+    QVERIFY(!store.flush());
+    QCOMPARE(store.failure(), filePath(failing.front() == 1 ? "allslot" : "brackmoor") +
+                                  QStringLiteral(" could not be written."));
+    QCOMPARE(QFile::exists(filePath("brackmoor")), filesBefore);
+    QCOMPARE(bytesOf(filePath("brackmoor")), filesBefore ? slotBefore : QByteArray());
+    if (metersReplaced)
+        QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+    else
+        QCOMPARE(bytesOf(filePath("allslot")), filesBefore ? metersBefore : QByteArray());
+    QCOMPARE(QFile::exists(filePath("allslot")), filesBefore);
+    // Nothing of the save left beside them.
+    QCOMPARE(inFolder(),
+             (filesBefore ? QStringList{"allslot.ini", "brackmoor.ini"} : QStringList{}));
+    QCOMPARE(store.read("brackmoor", "player1", "bank"), QString("6"));
+
+    // The renames work again: the next save stores both.
+    renameFails = {};
+    QVERIFY(store.flush());
+    QVERIFY(bytesOf(filePath("brackmoor")).contains("bank=6"));
+    QVERIFY(bytesOf(filePath("allslot")).contains("grand=7"));
+}
+
 // A process ended between writing a file's next contents and replacing the file with
-// them leaves them beside it; the next game on the folder clears them, and only them.
+// them leaves them beside it; the next game on the folder clears them, and only them: a
+// person's own copies beside the files are kept, whatever they are called.
 void TestSettingsFiles::whatAnUnfinishedSaveLeftIsClearedByTheSoleUser() {
     const QDir dir(m_config.filePath(QStringLiteral("Slots_Brackmoor")));
-    const QStringList left = {"brackmoor.ini.AbCdEf", "brackmoor.ini.AbCdEf.GhIjKl",
-                              "brackmoor.ini.AbCdEf.lock", "allslot.ini.QwErTy"};
-    const QStringList others = {"brackmoor.ini.bak",     "brackmoor.ini.AbCdE1",
-                                "brackmoor.ini.AbCdEfG", "brackmoor.iniXAbCdEf",
-                                "unsaved.ini.AbCdEf",    "brackmoor.ini.AbCdEf.bak"};
+    // The names a save really makes beside the files, seen at its first rename, and
+    // what the settings library's own rename, read-back and lock add to them.
+    renamesFolder = dir.path();
+    seenAtRenames.clear();
+    writeBytes(filePath("brackmoor"), "[player1]\nbank=5\n");
+    writeBytes(filePath("allslot"), "[player1]\ngrand=1\n");
+    {
+        IniSettingsStore store(&watchedRename);
+        QVERIFY(store.write("brackmoor", "player1", "bank", "6"));
+        QVERIFY(store.write("allslot", "player1", "grand", "7"));
+        QVERIFY(store.flush());
+    }
+    QVERIFY(!seenAtRenames.empty());
+    QStringList made;
+    for (const auto& file : seenAtRenames.front())
+        if (!file.first.endsWith(QStringLiteral(".ini")) &&
+            !file.first.endsWith(QStringLiteral(".ini.lock")))
+            made << file.first;
+    QCOMPARE(made.size(), 3); // two files' next contents, the first file as it was
+    removeFiles();
+    QStringList left;
+    for (const QString& name : std::as_const(made))
+        left << name << name + QStringLiteral(".AbCdEf") << name + QStringLiteral(".lock");
+    // A person's copies and notes, named the way people name them.
+    QStringList others;
+    for (const char* file : {"brackmoor.ini", "allslot.ini"})
+        for (const char* own :
+             {"backup", "before", "BACKUP", "Monday", "copyOf", "bak", "AbCdE1", "AbCdEfG"})
+            for (const char* after : {"", ".lock", ".AbCdEf", ".bak"})
+                others << QStringLiteral("%1.%2%3").arg(QLatin1String(file), QLatin1String(own),
+                                                        QLatin1String(after));
+    others << "brackmoor.iniXAbCdEf"
+           << "unsaved.ini.AbCdEf"
+           << QString(made.front()).replace(QStringLiteral(".ini."), "Xini.");
     for (const QString& name : left + others)
         writeBytes(dir.filePath(name), "[player1]\nbank=9\n");
-    QVERIFY(dir.mkdir(QStringLiteral("allslot.ini.ZxCvBn")));
-    QVERIFY(QFile::link(dir.filePath("brackmoor.ini.bak"), dir.filePath("brackmoor.ini.LnKlnk")));
+    // Only plain files are the save's: a directory or a link with its name is not.
+    const QString markedDirectory = made.at(1).chopped(6) + QStringLiteral("ZxCvBn");
+    const QString markedLink = made.at(2).chopped(6) + QStringLiteral("LnKlnk");
+    QVERIFY(dir.mkdir(markedDirectory));
+    QVERIFY(QFile::link(dir.filePath(others.front()), dir.filePath(markedLink)));
     const auto cleanUp = qScopeGuard([&] {
         for (const QString& name :
              dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (name.contains(QStringLiteral(".ini.")) || name.contains(QStringLiteral("iniX")))
-                if (!QFile::remove(dir.filePath(name)))
-                    dir.rmdir(name);
+            if (!QFile::remove(dir.filePath(name)))
+                dir.rmdir(name);
     });
-    const auto present = [&] {
-        return dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                             QDir::Name);
-    };
     QStringList all = left + others;
-    all << "allslot.ini.ZxCvBn"
-        << "brackmoor.ini.LnKlnk";
+    all << markedDirectory << markedLink;
     all.sort();
 
     // Another game may be in the middle of its save.
     IniSettingsStore shared;
     QCOMPARE(shared.read("brackmoor", "player1", "bank"), QString());
     QCOMPARE(shared.read("allslot", "player1", "grand"), QString());
-    QCOMPARE(present(), all);
+    QCOMPARE(inFolder(), all);
 
     // The sole user: what it has read already, and what it reads from then on.
     IniSettingsStore sole;
     QCOMPARE(sole.read("brackmoor", "player1", "bank"), QString());
     sole.setSoleUser(true);
     QStringList slotCleared = all;
-    for (const QString& name : left.mid(0, 3))
-        slotCleared.removeAll(name);
-    QCOMPARE(present(), slotCleared);
+    for (const QString& name : std::as_const(left))
+        if (name.startsWith(QStringLiteral("brackmoor.ini.")))
+            slotCleared.removeAll(name);
+    QVERIFY(slotCleared.size() < all.size());
+    QCOMPARE(inFolder(), slotCleared);
     QCOMPARE(sole.read("allslot", "player1", "grand"), QString());
     QStringList kept = others;
-    kept << "allslot.ini.ZxCvBn"
-         << "brackmoor.ini.LnKlnk";
+    kept << markedDirectory << markedLink;
     kept.sort();
-    QCOMPARE(present(), kept);
+    QCOMPARE(inFolder(), kept);
 }
 
 enum class Stands { pipe, linkToPipe, device };

@@ -121,6 +121,8 @@ class WindowManagerWatch {
     void changed();
     // The property that means so, for a caller that hears the server's events.
     bool isCheckProperty(Atom atom) const;
+    // Another window manager has everything asked afresh; a reparenting only whether one
+    // runs, for a frame request left unanswered is not answered at the next window either.
     void heard(Heard event);
 
   private:

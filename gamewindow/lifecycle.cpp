@@ -71,7 +71,7 @@ void brackmoor::Form_Load() {
     // frame the window manager gives it, before its first paint: rendered now, the
     // pictures would be rendered twice.
     const auto prepareFirstPicture = [this] {
-        if (m_platform.display.isGameMode() || m_frameTold || m_platform.display.unframed() ||
+        if (m_platform.display.isGameMode() || m_frameTold || m_platform.display.unframed(*this) ||
             m_fitScale >= 1.0)
             canvas->preparePictures(canvas->scale());
     };
@@ -244,7 +244,7 @@ void brackmoor::fitWindow() {
     // else on a generous one: fitted on none, a window that fills the free area leaves
     // its title bar no room, and the window manager puts that above the screen (fluxbox
     // does). Fitted again once, on its own frame, when that is known.
-    fitWindow(isVisible() || !m_frameTold ? m_platform.display.expectedFrame(*this) : *m_frameTold);
+    fitWindow(m_platform.display.placingFrame(*this, m_frameTold));
 }
 
 void brackmoor::fitWindow(QMargins frame) {

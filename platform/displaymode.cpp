@@ -4,6 +4,7 @@
 #include "platform/x11windowmanager.h"
 #include "shared/twips.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -84,13 +85,19 @@ std::optional<bool> DisplayMode::windowManagerRuns() const {
     return m_windowManager.runs ? m_windowManager.runs() : std::nullopt;
 }
 
-bool DisplayMode::unframed(const QWidget& window) const {
-    // Whether the window stands in a frame is asked only where it could settle something.
+bool DisplayMode::unframed(const QWidget* window) const {
+    // Whether a window stands in a frame is asked only where it could settle something.
     const std::optional<bool> runs = windowManagerRuns();
     if (runs != false)
         return false;
-    const std::optional<bool> reparented =
-        m_windowManager.reparented ? m_windowManager.reparented(window) : std::nullopt;
+    // One rule for every window of the game: a window manager that frames one frames the
+    // others as they show.
+    const auto framed = [this](const QWidget& shown) {
+        return m_windowManager.reparented && m_windowManager.reparented(shown) == true;
+    };
+    bool reparented = window && framed(*window);
+    for (const QWidget* shown : QApplication::topLevelWidgets())
+        reparented = reparented || (shown != window && shown->isVisible() && framed(*shown));
     return x11::placing(runs, reparented, x11::FrameAnswer::notOffered) == x11::Placing::unframed;
 }
 
@@ -110,6 +117,11 @@ QMargins DisplayMode::expectedFrame(const QWidget& window) const {
     if (const QMargins own = frameMargins(window); !own.isNull())
         return own;
     return m_lastFrame.isNull() ? typical : m_lastFrame;
+}
+
+QMargins DisplayMode::placingFrame(const QWidget& window,
+                                   const std::optional<QMargins>& told) const {
+    return window.isVisible() || !told ? expectedFrame(window) : *told;
 }
 
 std::optional<QMargins> DisplayMode::askFrame(QWidget& window) {

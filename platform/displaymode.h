@@ -84,11 +84,12 @@ class DisplayMode {
     // Whether a window manager runs; unknown where the window system cannot tell (then
     // windows are expected to be framed, as on nearly every desktop).
     std::optional<bool> windowManagerRuns() const;
-    // Nothing frames a window: a bare X server. Where it is not known whether a window
-    // manager runs, windows are reckoned framed.
-    bool unframed() const { return windowManagerRuns() == false; }
-    // Nothing frames `window`: no window manager runs, and none has framed it.
-    bool unframed(const QWidget& window) const;
+    // Nothing frames the game's windows: a bare X server. No window manager is known to
+    // run, and none has put a shown window of the game, or `window`, in a frame (one the
+    // root's hints do not show). Where it is not known whether a window manager runs,
+    // windows are reckoned framed.
+    bool unframed() const { return unframed(nullptr); }
+    bool unframed(const QWidget& window) const { return unframed(&window); }
     // The window manager's frame around `window`, as far as the window system has told
     // it: none before the window is framed, while it is full screen, or where no window
     // manager runs.
@@ -100,6 +101,9 @@ class DisplayMode {
     // the screen, and would change nothing that makes the window system tell it the
     // frame it has.
     QMargins expectedFrame(const QWidget& window) const;
+    // The frame to place `window` by: until it shows, the one the window manager told
+    // before, if it did; otherwise the frame expected.
+    QMargins placingFrame(const QWidget& window, const std::optional<QMargins>& told) const;
     // Asks the window manager, while `window` is not shown, for the frame it will draw
     // around it, and keeps the answer as the frame windows are framed with. Unknown
     // where no window manager runs, off X11, where it does not offer this, or when it
@@ -121,6 +125,7 @@ class DisplayMode {
 
   private:
     void change(bool gameMode);
+    bool unframed(const QWidget* window) const;
 
     std::function<ScreenArea()> m_screen;
     std::function<void(bool)> m_listener;

@@ -146,7 +146,7 @@ std::optional<bool> WindowManagerWatch::reparented(Window window) {
 
 std::optional<QMargins> WindowManagerWatch::frameBeforeShowing(Window window) {
     m_lastFrameAnswer = FrameAnswer::notOffered;
-    if (runs() == false || !m_known || !m_known->offersFrame || m_known->frameLate)
+    if (runs() == false || !m_known || !m_known->offersFrame || m_frameUnanswered)
         return std::nullopt;
     const Clock::time_point deadline = m_server.now() + answerWait;
     const Atom request = atom("_NET_REQUEST_FRAME_EXTENTS", deadline);
@@ -172,12 +172,23 @@ std::optional<QMargins> WindowManagerWatch::frameBeforeShowing(Window window) {
     }
     // A window manager that offers this and leaves it unanswered (fluxbox) would cost
     // every window the whole wait.
-    m_known->frameLate = true;
+    m_frameUnanswered = true;
     m_lastFrameAnswer = FrameAnswer::late;
     return std::nullopt;
 }
 
 void WindowManagerWatch::changed() {
+    m_known.reset();
+    m_frameUnanswered = false;
+}
+
+void WindowManagerWatch::heard(Heard event) {
+    if (event == Heard::checkProperty) {
+        changed();
+        return;
+    }
+    // A window manager without EWMH shows itself only by framing a window, so whether one
+    // runs is asked afresh; what the one running said of frames stands.
     m_known.reset();
 }
 
@@ -320,10 +331,10 @@ class GameWatch : public QAbstractNativeEventFilter {
         case XCB_PROPERTY_NOTIFY:
             if (watch.isCheckProperty(
                     reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom))
-                watch.changed();
+                watch.heard(WindowManagerWatch::Heard::checkProperty);
             break;
         case XCB_REPARENT_NOTIFY:
-            watch.changed();
+            watch.heard(WindowManagerWatch::Heard::reparenting);
             break;
         default:
             break;

@@ -94,6 +94,12 @@ class Server {
 // window's reparenting shows one that does not.
 class WindowManagerWatch {
   public:
+    // What the server told of, among the events the game hears.
+    enum class Heard {
+        checkProperty, // the root's check window was named anew: another window manager
+        reparenting,   // a window of the game was framed or unframed
+    };
+
     // Long enough for a busy window manager on a loaded machine to answer, short enough
     // that a player never notices a server that does not.
     static constexpr std::chrono::milliseconds answerWait{50};
@@ -113,14 +119,16 @@ class WindowManagerWatch {
 
     // The window manager may have changed: asked afresh at the next question.
     void changed();
-    // The property or event that means so, for a caller that hears the server's events.
+    // The property that means so, for a caller that hears the server's events.
     bool isCheckProperty(Atom atom) const;
+    // Another window manager has everything asked afresh; a reparenting only whether one
+    // runs, for a frame request left unanswered is not answered at the next window either.
+    void heard(Heard event);
 
   private:
     struct Known {
         std::optional<bool> runs;
         bool offersFrame = false;
-        bool frameLate = false;
         Clock::time_point at; // when it was asked
     };
     Atom atom(const char* name, Clock::time_point deadline);
@@ -130,6 +138,9 @@ class WindowManagerWatch {
     Server& m_server;
     std::map<std::string, Atom> m_atoms;
     std::optional<Known> m_known;
+    // The window manager let a frame request go unanswered. Kept over reparentings, which
+    // every window shown brings: only another window manager may answer.
+    bool m_frameUnanswered = false;
     FrameAnswer m_lastFrameAnswer = FrameAnswer::notOffered;
 };
 

@@ -31,9 +31,7 @@ SideWindow::SideWindow(Platform& platform, QWidget* owner, int clientWidthTwips,
     m_surface->setScale(scaleOf(owner));
     m_surface->setFocusPolicy(Qt::NoFocus);
     setFixedSize(m_surface->size());
-    // Placed before the window system has the window, a position is taken as the frame's.
-    // Placed only after it is shown, the position may be taken as the client's, and the
-    // frame end a title bar off the centre.
+    // Placed before it shows, so it shows once, in place.
     centreOn(owner);
 }
 
@@ -106,13 +104,12 @@ void SideWindow::centre() {
         m_frameTold = m_display.askFrame(*this);
     // Shown before its frame is known, it stays where it was placed before it showed,
     // until the frame watch tells the frame.
-    const bool unframed = m_display.unframed(*this);
-    const QMargins own = m_display.frameMargins(*this);
-    if (isVisible() && !unframed && own.isNull())
+    if (isVisible() && !m_display.unframed(*this) && m_display.frameMargins(*this).isNull())
         return;
-    const QMargins frame = isVisible() || unframed ? own
-                           : m_frameTold           ? *m_frameTold
-                                                   : m_display.expectedFrame(*this);
+    // Its own frame once known, else the one told, else one guessed as the main window's
+    // is: the frame the game's windows were last framed with, which is the main window's
+    // own by the time a player opens this one.
+    const QMargins frame = m_display.placingFrame(*this, m_frameTold);
     const QSize outer = size().grownBy(frame);
     QPoint at = DisplayMode::centredOn(mainFrame, outer);
     // Kept whole on the screen, its title bar first where the screen is too small.
@@ -122,11 +119,11 @@ void SideWindow::centre() {
         at.setX(std::max(std::min(at.x(), free.right() + 1 - outer.width()), free.left()));
         at.setY(std::max(std::min(at.y(), free.bottom() + 1 - outer.height()), free.top()));
     }
-    // Of a frame not yet known, it is placed by its frame, which the window manager puts
-    // there whatever it draws; otherwise its inside is placed inside the frame it has or
-    // was told, as Qt may not know that frame yet.
-    if (!isVisible() && !m_frameTold && !unframed)
-        move(at);
-    else
-        setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
+    // Its inside is placed, inside that frame. A position given so stays the inside's
+    // under every window manager (twm and fluxbox as much as any EWMH one), which puts its
+    // frame around it: the frame stands where it was reckoned, and once the window's own
+    // frame is known, a frame guessed right moves nothing. A position given for the frame
+    // instead holds only for a window the window system does not have yet, and asking
+    // the window manager for the frame makes it one.
+    setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
 }

@@ -38,7 +38,8 @@ class SideWindow : public QWidget {
     // Moves the window so its frame stands centred on the main window's frame, kept
     // whole on the screen: each edge is half the difference of the main frame's size and
     // its own, in twips. Placed on the frame the window manager tells before it shows, or
-    // else by its frame, and on its own frame once framed.
+    // else on the frame the game's windows were last framed with, and on its own frame
+    // once framed.
     void centreOn(const QWidget* main);
 
   protected:

@@ -3,6 +3,9 @@
 // placed, and the watch that asks a server, here a fake one on its own virtual time.
 #include "platform/x11windowmanager.h"
 
+#include "platform/displaymode.h"
+
+#include <QWidget>
 #include <QtTest>
 
 #include <map>
@@ -124,10 +127,13 @@ class TestWindowManager : public QObject {
   private slots:
     void rules_data();
     void rules();
+    void unframedIsOneRuleForEveryWindow_data();
+    void unframedIsOneRuleForEveryWindow();
     void aStalledServerIsUnknownWithinTheDeadline();
     void theFrameIsAskedAndTheAnswerWaitedForOnlyUntilTheDeadline_data();
     void theFrameIsAskedAndTheAnswerWaitedForOnlyUntilTheDeadline();
     void askedOncePerChange();
+    void aWindowManagerThatNeverAnswersIsAskedOncePerSession();
     void aWindowManagerWithoutEwmhRunsAndIsNotAskedForFrames();
 };
 
@@ -189,6 +195,46 @@ void TestWindowManager::rules() {
     QFETCH(Placing, placing);
     QCOMPARE(x11::windowManagerRuns(check, redirect), runs);
     QCOMPARE(x11::placing(runs, reparented, frame), placing);
+}
+
+// Whether the game's windows stand unframed, asked of the display with a window at hand
+// or without: the same answer, for a window manager the root's hints did not show frames
+// them all the same.
+void TestWindowManager::unframedIsOneRuleForEveryWindow_data() {
+    QTest::addColumn<std::optional<bool>>("runs");
+    QTest::addColumn<std::optional<bool>>("windowFramed");
+    QTest::addColumn<std::optional<bool>>("otherFramed");
+    QTest::addColumn<bool>("unframed");
+    const std::optional<bool> unknown;
+    const std::optional<bool> yes(true);
+    const std::optional<bool> no(false);
+    QTest::newRow("a bare X server") << no << no << no << true;
+    QTest::newRow("none said, the window framed") << no << yes << no << false;
+    QTest::newRow("none said, another shown window framed") << no << no << yes << false;
+    QTest::newRow("none said, framing not told") << no << unknown << unknown << true;
+    QTest::newRow("one runs") << yes << no << no << false;
+    QTest::newRow("not told whether one runs") << unknown << no << no << false;
+}
+
+void TestWindowManager::unframedIsOneRuleForEveryWindow() {
+    QFETCH(std::optional<bool>, runs);
+    QFETCH(std::optional<bool>, windowFramed);
+    QFETCH(std::optional<bool>, otherFramed);
+    QFETCH(bool, unframed);
+    QWidget window;
+    QWidget other;
+    window.show();
+    other.show();
+    DisplayMode display([] { return ScreenArea::allFree({1920, 1080}); });
+    display.setWindowManager({[runs] { return runs; },
+                              {},
+                              [&](const QWidget& shown) {
+                                  return &shown == &window  ? windowFramed
+                                         : &shown == &other ? otherFramed
+                                                            : std::optional<bool>(false);
+                              }});
+    QCOMPARE(display.unframed(window), unframed);
+    QCOMPARE(display.unframed(), unframed);
 }
 
 // A server that does not answer costs the deadline and no more, and has told nothing:
@@ -292,6 +338,30 @@ void TestWindowManager::askedOncePerChange() {
     server.ewmhWindowManager();
     server.time += x11::WindowManagerWatch::unknownKept;
     QCOMPARE(watch.runs(), std::optional<bool>(true));
+}
+
+// fluxbox offers to tell frames and never does, and frames every window the game shows:
+// each reparenting has whether a window manager runs asked afresh, yet the request that
+// went unanswered is not sent again, nor waited for, until another window manager names
+// its check window.
+void TestWindowManager::aWindowManagerThatNeverAnswersIsAskedOncePerSession() {
+    FakeServer server;
+    server.ewmhWindowManager();
+    x11::WindowManagerWatch watch(server);
+    QVERIFY(!watch.frameBeforeShowing(gameWindow));
+    QCOMPARE(watch.lastFrameAnswer(), FrameAnswer::late);
+    for (x11::Window shown = gameWindow + 1; shown <= gameWindow + 6; ++shown) {
+        watch.heard(x11::WindowManagerWatch::Heard::reparenting);
+        const x11::Clock::time_point asked = server.now();
+        QVERIFY(!watch.frameBeforeShowing(shown));
+        QVERIFY(server.now() - asked < enoughForABusyServer);
+        QCOMPARE(watch.runs(), std::optional<bool>(true));
+    }
+    QCOMPARE(server.framesAsked, std::vector<x11::Window>{gameWindow});
+
+    watch.heard(x11::WindowManagerWatch::Heard::checkProperty);
+    QVERIFY(!watch.frameBeforeShowing(gameWindow + 7));
+    QCOMPARE(server.framesAsked.size(), size_t(2));
 }
 
 // twm: no check window, no _NET_SUPPORTED, but it holds the root's redirect.

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <map>
+
 using namespace sidewindowstest;
 
 namespace {
@@ -350,6 +352,12 @@ void TestMenu::sideWindowsCentredOnTheMainWindow_data() {
                                                              << "full screen";
         QTest::addRow("%s, frame told", window) << QString(window) << "telling"
                                                 << "corner";
+        // Frames never told before a window shows, a window manager that draws them alike
+        // for every window: shown once, in place, by the frame the main window has.
+        QTest::addRow("%s, fluxbox", window) << QString(window) << "fluxbox"
+                                             << "corner";
+        QTest::addRow("%s, twm", window) << QString(window) << "twm"
+                                         << "corner";
         QTest::addRow("%s, no window manager", window) << QString(window) << "none"
                                                        << "corner";
         // Dragged partly off the screen: the side window stays whole on it.
@@ -381,11 +389,28 @@ void TestMenu::sideWindowsCentredOnTheMainWindow() {
             return shown.isVisible() && !shown.isFullScreen() ? told : QMargins();
         });
     }
+    // Neither tells a frame before a window shows: fluxbox offers to and never answers,
+    // twm has no EWMH. Each frames every window it is given, the game hearing of the frame
+    // once the window shows.
+    const std::map<QString, QMargins> drawnBy = {{"fluxbox", {1, 20, 1, 1}},
+                                                 {"twm", {2, 16, 2, 2}}};
+    if (const auto drawn = drawnBy.find(windowManager); drawn != drawnBy.end()) {
+        const QMargins frame = drawn->second;
+        g.display.setWindowManager({[] { return std::optional<bool>(true); },
+                                    [](QWidget&) { return std::optional<QMargins>(); },
+                                    [](const QWidget& shown) { return shown.isVisible(); }});
+        g.display.setFrameReader([frame](const QWidget& shown) {
+            return shown.isVisible() && !shown.isFullScreen() ? frame : QMargins();
+        });
+    }
     if (main == "full screen")
         storeSlot(g, 1, {{"sizescreen", "800"}});
     brackmoor& w = g.start();
     if (main == "off the left edge")
         w.move(-500, 200);
+    QCoreApplication::processEvents();
+    // The player opens the window a moment after the game shows.
+    g.clock.advance(500);
     QCoreApplication::processEvents();
 
     SideWindowPlaces places;
@@ -416,7 +441,7 @@ void TestMenu::sideWindowsCentredOnTheMainWindow() {
                                 .arg(sideFrame.center().x())
                                 .arg(mainFrame.center().x())));
     QVERIFY(std::abs(sideFrame.center().y() - mainFrame.center().y()) <= 1);
-    if (windowManager == "telling") {
+    if (windowManager != "late" && windowManager != "none") {
         QCOMPARE(places.shows, 1);
         QCOMPARE(places.seen, QVector<QRect>{side->geometry()});
     }

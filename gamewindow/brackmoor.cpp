@@ -62,12 +62,13 @@ brackmoor::brackmoor(Platform& platform, Modbrackmoor& mod)
             for (GameTimer* timer : allTimers())
                 timer->setEnabled(false);
         MessageBoxRequest box;
-        // Only what is known: the files named keep what they held at their last save.
+        // Only what is known: one file that cannot be written keeps both as they were at
+        // their last save, so nothing since then is stored in either.
         // A store that names no file gets the first line alone.
         box.text = QStringLiteral("The game could not be saved.");
         if (!failure.isEmpty())
             box.text += QStringLiteral("\r") + failure +
-                        QStringLiteral("\rWhat changed since the last save is not stored there.");
+                        QStringLiteral("\rWhat changed since the last save is not stored.");
         box.icon = BoxIcon::Exclamation;
         m_platform.boxes.show(box);
     };

@@ -393,7 +393,7 @@ void TestSettingsFiles::aRefusedWriteIsToldAsAFailedFlushIs() {
     }
     const QString saveFailed = QStringLiteral("The game could not be saved.");
     const QString notStored =
-        QStringLiteral("\rWhat changed since the last save is not stored there.");
+        QStringLiteral("\rWhat changed since the last save is not stored.");
     const auto unwritten = [&](const char* application) {
         return QStringLiteral("\r") + filePath(application) +
                QStringLiteral(" could not be written.");

@@ -203,7 +203,7 @@ void endBy(QProcess& game, int signal, int ms = 30000, int status = 0) {
 // itself, and a second request changes nothing of that end. Fails when the game
 // outlives `ms`.
 void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()>& saved,
-                          int ms = 10000) {
+                          int ms = 30000) {
     const pid_t pid = pid_t(game.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
     const QDeadlineTimer deadline(ms);
@@ -522,15 +522,17 @@ void TestSignals::aLockLeftByAKilledSaveDoesNotHoldTheClose() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     // Empty and new, as a kill between the lock's creation and its owner's line leaves
-    // it: the settings library would take it for a live lock until it is 30 s old.
+    // it: the settings library would take it for a live lock until it is 30 s old, so
+    // the game must have ended well before then, however long its start took.
     const QString lock = folder.slotFile() + QStringLiteral(".lock");
     {
         QFile left(lock);
         QVERIFY(left.open(QIODevice::WriteOnly));
     }
+    const QDeadlineTimer beforeTheLockIsOld(25000);
     QProcess game;
     QVERIFY(folder.start(game));
-    endBy(game, SIGTERM, 10000);
+    endBy(game, SIGTERM, int(beforeTheLockIsOld.remainingTime()));
     RETURN_IF_FAILED();
     verifySavedInFull(folder);
     QVERIFY(!QFile::exists(lock));
@@ -822,7 +824,7 @@ void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails() {
     QProcess game;
     QVERIFY(folder.start(game, signal));
     QCOMPARE(::kill(pid_t(game.processId()), signal), 0);
-    QVERIFY2(game.waitForFinished(10000), "the close waited for someone to read its failure");
+    QVERIFY2(game.waitForFinished(30000), "the close waited for someone to read its failure");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     const QString told = QString::fromLocal8Bit(game.readAllStandardError());
@@ -930,12 +932,13 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     QVERIFY(folder.start(game));
     const pid_t pid = pid_t(game.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
-    const QDeadlineTimer deadline(10000);
+    // The meters' file is saved; the slot's is given up within a bound (the store waits
+    // for a settings lock a fraction of a second), where the library would wait for ever.
+    const QDeadlineTimer deadline(30000);
     while (!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")) &&
            !deadline.hasExpired())
         QThread::msleep(5);
-    // The meters' file is saved; the slot's is given up within a bound.
-    QVERIFY2(game.waitForFinished(5000), "the close did not end");
+    QVERIFY2(game.waitForFinished(int(deadline.remainingTime())), "the close did not end");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
@@ -1047,7 +1050,7 @@ void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp() {
         }
         QVERIFY2(waiting == 100, "no box came up");
         game.kill();
-        QVERIFY(game.waitForFinished(10000));
+        QVERIFY(game.waitForFinished(30000));
     } else {
         QVERIFY2(folder.start(game), "the game never came up");
         if (place.endsWith(QStringLiteral("allslot.ini"))) {

@@ -6,6 +6,7 @@
 // folder holds, a new start the moment a close has saved, a lock file left by a killed
 // save that must not hold the close, a close that ends by itself when its save fails, and
 // an exit status that signals sent during the close leave as the close earned it.
+#include "../support/lockplace.h"
 #include "platform/folderlock.h"
 
 #include <QDeadlineTimer>
@@ -29,11 +30,9 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -654,7 +653,6 @@ void TestSignals::oneGamePerFolder() {
     verifySavedInFull(folder);
 }
 
-enum class Standing { directory, pipe, socket, link, rootsDirectory, rootsFile };
 Q_DECLARE_METATYPE(Standing)
 
 // Where the folder's own lock cannot be had, what stands at running.lock decides; a game
@@ -680,43 +678,15 @@ void TestSignals::aLockFileThatCannotBeLockedKeepsTheGameFromRunning_data() {
 void TestSignals::aLockFileThatCannotBeLockedKeepsTheGameFromRunning() {
     QFETCH(Standing, standing);
     QFETCH(int, folderMode);
-    const bool roots = standing == Standing::rootsDirectory || standing == Standing::rootsFile;
+    const bool roots = rootLeftIt(standing);
     if (roots && ::geteuid() != 0)
         QSKIP("only root leaves a file that another user's game meets");
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     const QString lockPath = QDir(folder.folder()).filePath(QStringLiteral("running.lock"));
     const QByteArray lock = QFile::encodeName(lockPath);
-    switch (standing) {
-    case Standing::directory:
-    case Standing::rootsDirectory:
-        QVERIFY(QDir().mkdir(lockPath));
-        break;
-    case Standing::pipe:
-        QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
-        break;
-    case Standing::socket: {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        QVERIFY(size_t(lock.size()) < sizeof address.sun_path);
-        std::copy(lock.cbegin(), lock.cend(), address.sun_path);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        QVERIFY(fd >= 0);
-        const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::close(fd);
-        QCOMPARE(bound, 0);
-        break;
-    }
-    case Standing::link:
-        QVERIFY(QFile::link(folder.config.filePath(QStringLiteral("brackmoor.ini")), lockPath));
-        break;
-    case Standing::rootsFile: {
-        const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-        break;
-    }
-    }
+    QVERIFY(
+        makeStanding(standing, lockPath, folder.config.filePath(QStringLiteral("brackmoor.ini"))));
     WriteOnlyFolder writeOnly;
     if (const char* why = writeOnly.make(folder))
         QSKIP(why);

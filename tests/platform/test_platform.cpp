@@ -1,5 +1,6 @@
 // The platform layer's rules: timers on the virtual clock, checked arithmetic, random
 // draws, the credit display, the settings stores, the folder lock and wave decoding.
+#include "../support/lockplace.h"
 #include "../support/rescue.h"
 #include "platform/clock.h"
 #include "platform/folderlock.h"
@@ -20,9 +21,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -543,16 +542,6 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
 
 namespace {
 
-enum class Standing {
-    directory,
-    pipe,
-    socket,
-    link,
-    // Left by root, as older versions made it, in a folder shared by every user.
-    rootsFile,
-    rootsDirectory,
-};
-
 struct Player {
     uid_t uid;
     gid_t gid;
@@ -652,7 +641,7 @@ void TestPlatform::folderLockSaysWhyItCannotTell() {
     QFETCH(Standing, standing);
     QFETCH(int, folderMode);
     QFETCH(QStringList, told);
-    const bool roots = standing == Standing::rootsFile || standing == Standing::rootsDirectory;
+    const bool roots = rootLeftIt(standing);
     if (roots && ::geteuid() != 0)
         QSKIP("only root leaves a file that another user's game meets");
     const std::optional<Player> player = playerUser();
@@ -668,37 +657,7 @@ void TestPlatform::folderLockSaysWhyItCannotTell() {
     const QString lockPath = QDir(folder).filePath(QStringLiteral("running.lock"));
     const QByteArray lock = QFile::encodeName(lockPath);
     QVERIFY(QDir().mkpath(folder));
-    switch (standing) {
-    case Standing::directory:
-    case Standing::rootsDirectory:
-        QVERIFY(QDir().mkdir(lockPath));
-        break;
-    case Standing::pipe:
-        QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
-        break;
-    case Standing::socket: {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        QVERIFY(size_t(lock.size()) < sizeof address.sun_path);
-        std::copy(lock.cbegin(), lock.cend(), address.sun_path);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        QVERIFY(fd >= 0);
-        const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::close(fd);
-        QCOMPARE(bound, 0);
-        break;
-    }
-    case Standing::link:
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), lockPath));
-        break;
-    case Standing::rootsFile: {
-        const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-        QCOMPARE(::chmod(lock.constData(), 0600), 0);
-        break;
-    }
-    }
+    QVERIFY(makeStanding(standing, lockPath, dir.filePath(QStringLiteral("elsewhere"))));
     const QByteArray folderName = QFile::encodeName(folder);
     if (!roots) {
         QCOMPARE(::lchown(lock.constData(), player->uid, player->gid), 0);

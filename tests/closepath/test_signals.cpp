@@ -3,9 +3,11 @@
 // that started it closing (SIGHUP), Ctrl+C (SIGINT). The close must still save the
 // slot in full, which the stored slot shows: it lacks keys that only a save writes.
 // Also what only a second process shows: one game per configuration folder whatever the
-// folder holds, a new start the moment a close has saved, a lock file left by a killed
-// save that must not hold the close, a close that ends by itself when its save fails, and
-// an exit status that signals sent during the close leave as the close earned it.
+// folder holds, no game where it cannot be told whether one runs, a new start the moment
+// a close has saved, a lock file left by a killed save that must not hold the close, a
+// close that ends by itself when its save fails, and an exit status that signals sent
+// during the close, or a box up when it began, leave as the close earned it (the box on a
+// private X server, as only a real click opens it).
 #include "../support/lockplace.h"
 #include "platform/folderlock.h"
 
@@ -390,12 +392,15 @@ class PrivateDisplay {
     PrivateDisplay() = default;
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    // Ended as the system ends it, so that it removes its socket and lock file.
     ~PrivateDisplay() {
-        m_server.kill();
+        m_server.terminate();
+        if (!m_server.waitForFinished(30000))
+            m_server.kill();
         m_server.waitForFinished(30000);
     }
 
-    // The programs it needs, or why there are none.
+    // The first program it needs that is not installed, or none.
     static const char* missing() {
         for (const char* program : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
@@ -415,7 +420,9 @@ class PrivateDisplay {
                   << QStringLiteral("-screen") << QStringLiteral("0")
                   << QStringLiteral("1024x768x24") << QStringLiteral("-nolisten")
                   << QStringLiteral("tcp");
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        // What it says of fonts and keymaps is not read: left in a pipe, it could fill it
+        // and hold the server.
+        m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start(QStringLiteral("Xvfb"), arguments);
         const QDeadlineTimer deadline(30000);
         while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning &&

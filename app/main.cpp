@@ -21,18 +21,14 @@
 
 namespace {
 
-// A second game on the folder ends as soon as the player has read why, before it has
-// read or written anything of the slots.
-int tellAlreadyRunning() {
+// A game that may not run on the folder ends as soon as the player has read why, before
+// it has read or written anything of the slots.
+void tellWhyNotStarted(const MessageBoxRequest& box) {
     QtMessageBoxes boxes;
     // Closing the terminal that started it, Ctrl+C or a kill answers the box: whoever
     // sends them means this copy to end.
     ShutdownSignals answer([&boxes](int) { boxes.dismissOpenBox(); });
-    MessageBoxRequest box;
-    box.text = QStringLiteral("The game is already running.");
-    box.icon = BoxIcon::Information;
     boxes.show(box);
-    return 0;
 }
 
 } // namespace
@@ -46,8 +42,18 @@ int main(int argc, char** argv) {
     // Held until the close's save is done: two games on one folder would each save the
     // whole slot at their close, the later one undoing the other's play.
     FolderLock folderLock(IniSettingsStore::folder());
-    if (folderLock.state() == FolderLock::State::elsewhere)
-        return tellAlreadyRunning();
+    if (folderLock.state() == FolderLock::State::elsewhere) {
+        // Nothing went wrong: the game the player asked for is there.
+        tellWhyNotStarted(
+            {QStringLiteral("The game is already running."), BoxButtons::Ok, BoxIcon::Information});
+        return 0;
+    }
+    if (folderLock.state() == FolderLock::State::untold) {
+        // Not started for something that needs mending: a script or a session that
+        // started it learns of it too.
+        tellWhyNotStarted({folderLock.refusal(), BoxButtons::Ok, BoxIcon::Exclamation});
+        return 1;
+    }
     artwork::registerFonts();
     pictures::install(&artwork::render, &artwork::nativeSize);
 
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
                       random,
                       boxes,
                       display,
-                      [&exitStatus] { QCoreApplication::exit(exitStatus()); },
+                      [] { QCoreApplication::exit(); },
                       [&settings, &folderLock] {
                           // A settings lock file seen from now on may be a new game's.
                           settings.setSoleUser(false);
@@ -124,5 +130,9 @@ int main(int argc, char** argv) {
         window.saveBeforeForcedEnd();
     });
 
-    return app.exec();
+    // The status is the close's own, not the event loop's: a close run inside a box's
+    // loop (a signal that came while a failed save's box was up) is followed by the
+    // toolkit's quit for its last window closed, which ends the loop with 0.
+    app.exec();
+    return exitStatus();
 }

@@ -14,10 +14,11 @@
 // reading where it cannot be opened for writing. A game holding the folder's lock takes
 // the file's too, so that a game that could only reach the file (the folder's mode
 // changed meanwhile, another user sharing it) still finds the folder taken; either lock
-// taken by another game means the folder is theirs. So does a lock file that a game
-// without the folder's lock can neither open nor lock: who holds it cannot be told, and
-// running beside its holder would lose one game's play. What the file alone cannot
-// guard: removed or replaced while a game runs, it lets a second game in.
+// taken by another game means the folder is theirs. A game without the folder's lock
+// that cannot lock the file either (another user's it may not open, or something other
+// than a plain file in its place) cannot tell whether a game runs there, and does not
+// run: running beside one would lose one game's play. What the file alone cannot guard:
+// removed or replaced while a game runs, it lets a second game in.
 #pragma once
 
 #include <QString>
@@ -25,10 +26,12 @@
 class FolderLock {
   public:
     enum class State {
-        held, // this game is the only one on the folder while the lock lives
-        // Another running game holds it, or may: a lock file that cannot be locked
-        // where the folder's own lock cannot be had either.
-        elsewhere,
+        held,      // this game is the only one on the folder while the lock lives
+        elsewhere, // another running game holds it
+        // Whether another game holds it cannot be told: the folder's own lock cannot be
+        // had, and what stands at running.lock cannot be locked by this user. refusal()
+        // says what it is.
+        untold,
         // Neither lock can be had: a plain file in the folder's place, or a folder the
         // game can neither read nor write into. No game can save there either, so
         // nothing is at stake in running.
@@ -48,6 +51,10 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
     State state() const { return m_state; }
+    // Why the state is untold, for the player or the administrator who can mend it:
+    // the lock file's path, what stands there or whose it is, and what to do about it.
+    // Empty in any other state.
+    const QString& refusal() const { return m_refusal; }
     // Lets the next game have the folder before this process has ended: for when
     // nothing more will be written to it.
     void release();
@@ -58,4 +65,5 @@ class FolderLock {
     int m_folderFd = -1;
     int m_fileFd = -1;
     State m_state = State::unavailable;
+    QString m_refusal;
 };

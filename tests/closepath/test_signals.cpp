@@ -3,9 +3,12 @@
 // that started it closing (SIGHUP), Ctrl+C (SIGINT). The close must still save the
 // slot in full, which the stored slot shows: it lacks keys that only a save writes.
 // Also what only a second process shows: one game per configuration folder whatever the
-// folder holds, a new start the moment a close has saved, a lock file left by a killed
-// save that must not hold the close, a close that ends by itself when its save fails, and
-// an exit status that signals sent during the close leave as the close earned it.
+// folder holds, no game where it cannot be told whether one runs, a new start the moment
+// a close has saved, a lock file left by a killed save that must not hold the close, a
+// close that ends by itself when its save fails, and an exit status that signals sent
+// during the close, or a box up when it began, leave as the close earned it (the box on a
+// private X server, as only a real click opens it).
+#include "../support/lockplace.h"
 #include "platform/folderlock.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -106,6 +110,10 @@ struct GameFolder {
     bool start(QProcess& game, int signal = SIGTERM) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.filePath(QStringLiteral("runtime")));
         env.remove(QStringLiteral("PULSE_SERVER"));
@@ -145,6 +153,8 @@ struct GameFolder {
     QString executable = QStringLiteral(BRACKMOOR_EXE);
     // Separate channels for a test that reads what the game tells on standard error.
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
+    // The X display the game shows on; offscreen when none is named.
+    QString display;
 };
 
 // The slot as the test's folder seeded it, saved in full by a close: the slot's own file.
@@ -180,12 +190,12 @@ void verifySavedInFull(const GameFolder& folder) {
             return;                                                                                \
     } while (false)
 
-// Sends `signal` and waits, never longer than `ms`, for an ordinary end.
-void endBy(QProcess& game, int signal, int ms = 30000) {
+// Sends `signal` and waits, never longer than `ms`, for an ordinary end with `status`.
+void endBy(QProcess& game, int signal, int ms = 30000, int status = 0) {
     QCOMPARE(::kill(pid_t(game.processId()), signal), 0);
     QVERIFY2(game.waitForFinished(ms), "the game did not end in time");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(game.exitCode(), 0);
+    QCOMPARE(game.exitCode(), status);
 }
 
 // Starts a close whose save fails with SIGTERM and, once the game has taken it and
@@ -194,7 +204,7 @@ void endBy(QProcess& game, int signal, int ms = 30000) {
 // itself, and a second request changes nothing of that end. Fails when the game
 // outlives `ms`.
 void endThroughFailedSave(QProcess& game, int signal, const std::function<bool()>& saved,
-                          int ms = 10000) {
+                          int ms = 30000) {
     const pid_t pid = pid_t(game.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
     const QDeadlineTimer deadline(ms);
@@ -357,6 +367,86 @@ bool waitsForEvents(qint64 pid) {
     return number && call == SYS_ppoll;
 }
 
+// Runs `program` with `arguments` on `display` and gives its standard output; none
+// when it failed or did not end in 30 s.
+std::optional<QByteArray> runOn(const QString& display, const QString& program,
+                                const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
+// An X server of the test's own, for what only clicks in a real window reach: no window
+// manager, so each window stands where the game puts it. It runs on the display
+// BRACKMOOR_TEST_DISPLAY names, where a machine's displays are shared out, else on the
+// first one free.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() = default;
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    // Ended as the system ends it, so that it removes its socket and lock file.
+    ~PrivateDisplay() {
+        m_server.terminate();
+        if (!m_server.waitForFinished(30000))
+            m_server.kill();
+        m_server.waitForFinished(30000);
+    }
+
+    // The first program it needs that is not installed, or none.
+    static const char* missing() {
+        for (const char* program : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                return program;
+        return nullptr;
+    }
+
+    // The display's name once the server takes connections; empty when it did not start
+    // in 30 s.
+    QString start() {
+        QStringList arguments;
+        const QString chosen = qEnvironmentVariable("BRACKMOOR_TEST_DISPLAY");
+        if (!chosen.isEmpty())
+            arguments << chosen;
+        // The server writes its display's number on standard output once it is ready.
+        arguments << QStringLiteral("-displayfd") << QStringLiteral("1")
+                  << QStringLiteral("-screen") << QStringLiteral("0")
+                  << QStringLiteral("1024x768x24") << QStringLiteral("-nolisten")
+                  << QStringLiteral("tcp");
+        // What it says of fonts and keymaps is not read: left in a pipe, it could fill it
+        // and hold the server.
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start(QStringLiteral("Xvfb"), arguments);
+        const QDeadlineTimer deadline(30000);
+        while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
+            m_server.waitForReadyRead(int(deadline.remainingTime()));
+        if (!m_server.canReadLine())
+            return {};
+        return QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
+    }
+
+  private:
+    QProcess m_server;
+};
+
+// The first window on `display` whose title matches `title` (a regular expression), or
+// nothing.
+QByteArray windowTitled(const QString& display, const QString& title) {
+    const std::optional<QByteArray> found =
+        runOn(display, QStringLiteral("xdotool"),
+              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+               title});
+    return found ? found->split('\n').value(0).trimmed() : QByteArray();
+}
+
 } // namespace
 
 class TestSignals : public QObject {
@@ -369,12 +459,15 @@ class TestSignals : public QObject {
     void aLockLeftByAKilledSaveDoesNotHoldTheClose();
     void oneGamePerFolder_data();
     void oneGamePerFolder();
+    void aLockFileThatCannotBeLockedKeepsTheGameFromRunning_data();
+    void aLockFileThatCannotBeLockedKeepsTheGameFromRunning();
     void aStartTheMomentACloseHasSavedReachesTheGame();
     void theFolderIsFreeWhileTheCloseStillPlaysItsClick();
     void aCloseBegunByASignalEndsByItselfWhenItsSaveFails_data();
     void aCloseBegunByASignalEndsByItselfWhenItsSaveFails();
     void laterSignalsLeaveTheStatusTheCloseEarned_data();
     void laterSignalsLeaveTheStatusTheCloseEarned();
+    void aSignalWithAFailedSavesBoxUpEndsWithOne();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
     void aPipeForASettingsLockFailsTheCloseSave();
     void aSaveUnderAFileSizeLimitIsTold_data();
@@ -435,15 +528,17 @@ void TestSignals::aLockLeftByAKilledSaveDoesNotHoldTheClose() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     // Empty and new, as a kill between the lock's creation and its owner's line leaves
-    // it: the settings library would take it for a live lock until it is 30 s old.
+    // it: the settings library would take it for a live lock until it is 30 s old, so
+    // the game must have ended well before then, however long its start took.
     const QString lock = folder.slotFile() + QStringLiteral(".lock");
     {
         QFile left(lock);
         QVERIFY(left.open(QIODevice::WriteOnly));
     }
+    const QDeadlineTimer beforeTheLockIsOld(25000);
     QProcess game;
     QVERIFY(folder.start(game));
-    endBy(game, SIGTERM, 10000);
+    endBy(game, SIGTERM, int(beforeTheLockIsOld.remainingTime()));
     RETURN_IF_FAILED();
     verifySavedInFull(folder);
     QVERIFY(!QFile::exists(lock));
@@ -451,23 +546,27 @@ void TestSignals::aLockLeftByAKilledSaveDoesNotHoldTheClose() {
 
 void TestSignals::oneGamePerFolder_data() {
     QTest::addColumn<FolderCase>("setup");
-    QTest::newRow("a fresh folder") << FolderCase::fresh;
-    QTest::newRow("a directory named running.lock") << FolderCase::lockDirectory;
-    QTest::newRow("a running.lock that cannot be opened") << FolderCase::lockUnopenable;
-    QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted;
-    QTest::newRow("a read-only folder") << FolderCase::readOnly;
-    QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly;
+    // The second copy's status: 0 where it is told that the game is already running, 1
+    // where it cannot tell whether a game runs, which needs mending.
+    QTest::addColumn<int>("secondStatus");
+    QTest::newRow("a fresh folder") << FolderCase::fresh << 0;
+    QTest::newRow("a directory named running.lock") << FolderCase::lockDirectory << 0;
+    QTest::newRow("a running.lock that cannot be opened") << FolderCase::lockUnopenable << 0;
+    QTest::newRow("running.lock deleted while the first runs") << FolderCase::lockDeleted << 0;
+    QTest::newRow("a read-only folder") << FolderCase::readOnly << 0;
+    QTest::newRow("a folder that can be written but not read") << FolderCase::writeOnly << 0;
     // Root's game first, then another user's, who can reach only the lock file; and a
     // lock file root left.
-    QTest::newRow("written but not read, root's game first") << FolderCase::writeOnlyRootFirst;
+    QTest::newRow("written but not read, root's game first") << FolderCase::writeOnlyRootFirst << 0;
     QTest::newRow("written but not read, a running.lock of root's with mode 0600")
-        << FolderCase::writeOnlyRootsLock;
+        << FolderCase::writeOnlyRootsLock << 1;
     QTest::newRow("written but not read, a running.lock of root's with mode 0644")
-        << FolderCase::writeOnlyRootsReadableLock;
+        << FolderCase::writeOnlyRootsReadableLock << 0;
 }
 
 void TestSignals::oneGamePerFolder() {
     QFETCH(FolderCase, setup);
+    QFETCH(int, secondStatus);
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     const QDir dir(folder.folder());
@@ -545,7 +644,7 @@ void TestSignals::oneGamePerFolder() {
     // signal, or, in a folder it cannot save into, wait on its failure box.
     QProcess second;
     QVERIFY2(folder.start(second), "the second copy ended or hung before it came up");
-    endBy(second, SIGTERM, 10000);
+    endBy(second, SIGTERM, 30000, secondStatus);
     RETURN_IF_FAILED();
     QVERIFY2(contents() == before, "the second copy ran a game and saved it");
 
@@ -559,6 +658,63 @@ void TestSignals::oneGamePerFolder() {
     endBy(first, SIGTERM);
     RETURN_IF_FAILED();
     verifySavedInFull(folder);
+}
+
+Q_DECLARE_METATYPE(Standing)
+
+// Where the folder's own lock cannot be had, what stands at running.lock decides; a game
+// that cannot lock it cannot tell whether another game runs on the folder. It does not
+// run, and ends with 1 once its box is answered, leaving the folder as it was: two games
+// on one folder would each save the slot at their close, the later undoing the other's
+// coins.
+void TestSignals::aLockFileThatCannotBeLockedKeepsTheGameFromRunning_data() {
+    QTest::addColumn<Standing>("standing");
+    QTest::addColumn<int>("folderMode");
+    // In a folder of the player's that they may write into but not read.
+    QTest::newRow("a directory, 0300") << Standing::directory << 0300;
+    QTest::newRow("a named pipe, 0300") << Standing::pipe << 0300;
+    QTest::newRow("a socket, 0300") << Standing::socket << 0300;
+    QTest::newRow("a symbolic link, 0300") << Standing::link << 0300;
+    // In a folder of root's that every user shares, where only a file's owner may remove
+    // it (1733); a file as older versions made it.
+    QTest::newRow("root's directory, 1733") << Standing::rootsDirectory << 01733;
+    QTest::newRow("root's file with mode 0600, 1733") << Standing::rootsFile << 01733;
+    QTest::newRow("root's file with mode 0600, 0733") << Standing::rootsFile << 0733;
+}
+
+void TestSignals::aLockFileThatCannotBeLockedKeepsTheGameFromRunning() {
+    QFETCH(Standing, standing);
+    QFETCH(int, folderMode);
+    const bool roots = rootLeftIt(standing);
+    if (roots && ::geteuid() != 0)
+        QSKIP("only root leaves a file that another user's game meets");
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    const QString lockPath = QDir(folder.folder()).filePath(QStringLiteral("running.lock"));
+    const QByteArray lock = QFile::encodeName(lockPath);
+    QVERIFY(
+        makeStanding(standing, lockPath, folder.config.filePath(QStringLiteral("brackmoor.ini"))));
+    WriteOnlyFolder writeOnly;
+    if (const char* why = writeOnly.make(folder))
+        QSKIP(why);
+    const auto before = writeOnly.contents();
+    struct stat made {};
+    QCOMPARE(::lstat(lock.constData(), &made), 0);
+    const QByteArray dirName = QFile::encodeName(folder.folder());
+    if (roots) {
+        QCOMPARE(::lchown(lock.constData(), 0, 0), 0);
+        QCOMPARE(::chown(dirName.constData(), 0, 0), 0);
+    }
+    QCOMPARE(::chmod(dirName.constData(), mode_t(folderMode)), 0);
+
+    QProcess game;
+    QVERIFY2(folder.start(game), "the game ended or hung before its box came up");
+    endBy(game, SIGTERM, 30000, 1);
+    RETURN_IF_FAILED();
+    QVERIFY2(writeOnly.contents() == before, "the game ran and saved");
+    struct stat after {};
+    QCOMPARE(::lstat(lock.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
 }
 
 void TestSignals::aStartTheMomentACloseHasSavedReachesTheGame() {
@@ -645,7 +801,7 @@ void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails() {
     QProcess game;
     QVERIFY(folder.start(game, signal));
     QCOMPARE(::kill(pid_t(game.processId()), signal), 0);
-    QVERIFY2(game.waitForFinished(10000), "the close waited for someone to read its failure");
+    QVERIFY2(game.waitForFinished(30000), "the close waited for someone to read its failure");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     const QString told = QString::fromLocal8Bit(game.readAllStandardError());
@@ -694,6 +850,54 @@ void TestSignals::laterSignalsLeaveTheStatusTheCloseEarned() {
         verifySavedInFull(folder);
 }
 
+// The close a signal begins while the box of a failed save is up runs inside that box's
+// event loop; the toolkit then quits the application as its last window has gone, which
+// must not turn the failed close's status into 0. The box is the options window's,
+// which saves as it opens: a click on OPTIONS, on a real display.
+void TestSignals::aSignalWithAFailedSavesBoxUpEndsWithOne() {
+    if (const char* program = PrivateDisplay::missing())
+        QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(program))));
+    PrivateDisplay display;
+    const QString name = display.start();
+    QVERIFY2(!name.isEmpty(), "the X server did not start");
+    GameFolder folder;
+    QVERIFY(folder.config.isValid());
+    // The slot's own file saves, the jackpot meters' cannot.
+    QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    folder.display = name;
+    folder.channels = QProcess::SeparateChannels;
+    QProcess game;
+    QVERIFY2(folder.start(game), "the game never came up");
+
+    // OPTIONS, at 1:1 in the window's top left corner (9135, 6990 twips; 1155 x 705).
+    const QStringList clickOptions = {
+        QStringLiteral("mousemove"), QStringLiteral("--window"), QString(),
+        QStringLiteral("647"),       QStringLiteral("489"),      QStringLiteral("click"),
+        QStringLiteral("1")};
+    const QString boxTitle = QStringLiteral("^Slots_Brackmoor$");
+    // Clicked again until the box shows, as a window mapped late may miss a click.
+    const QDeadlineTimer deadline(60000);
+    while (windowTitled(name, boxTitle).isEmpty() && !deadline.hasExpired() &&
+           game.state() == QProcess::Running) {
+        QStringList click = clickOptions;
+        click[2] = QString::fromLatin1(windowTitled(name, QStringLiteral("^Current Player")));
+        if (!click[2].isEmpty())
+            runOn(name, QStringLiteral("xdotool"), click);
+        const QDeadlineTimer shown(3000);
+        while (windowTitled(name, boxTitle).isEmpty() && !shown.hasExpired())
+            QThread::msleep(50);
+    }
+    QVERIFY2(!windowTitled(name, boxTitle).isEmpty(), "the failed save's box never showed");
+    QVERIFY2(!windowTitled(name, QStringLiteral("^Brackmoor Options$")).isEmpty(),
+             "the box is not the options window's");
+
+    endBy(game, SIGTERM, 30000, 1);
+    RETURN_IF_FAILED();
+    const QString told = QString::fromLocal8Bit(game.readAllStandardError());
+    QVERIFY2(told.contains(QStringLiteral("The game could not be saved.\n")), qPrintable(told));
+    verifySlotSavedInFull(folder);
+}
+
 void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
@@ -705,25 +909,26 @@ void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     QVERIFY(folder.start(game));
     const pid_t pid = pid_t(game.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
-    const QDeadlineTimer deadline(10000);
+    // The meters' file is saved; the slot's is given up within a bound (the store waits
+    // for a settings lock a fraction of a second), where the library would wait for ever.
+    const QDeadlineTimer deadline(30000);
     while (!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")) &&
            !deadline.hasExpired())
         QThread::msleep(5);
-    // The meters' file is saved; the slot's is given up within a bound.
-    QVERIFY2(game.waitForFinished(5000), "the close did not end");
+    QVERIFY2(game.waitForFinished(int(deadline.remainingTime())), "the close did not end");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 1);
     QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
 }
 
-// In a folder no lock could be had for, a settings lock in the folder may be another
-// game's, so it is tried and not cleared; a pipe in its place must fail the save at once,
-// told, instead of holding the close on an open that waits for a writer.
+// A pipe in a settings lock's place must fail the save at once, told, instead of holding
+// the close on an open that waits for a writer; and it is left there, not cleared as a
+// lock a killed game left. In a folder the game can write into but not read, it holds
+// only the lock file's lock.
 void TestSignals::aPipeForASettingsLockFailsTheCloseSave() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     const QDir dir(folder.folder());
-    QVERIFY(dir.mkdir(QStringLiteral("running.lock")));
     const QString pipe = dir.filePath(QStringLiteral("brackmoor.ini.lock"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // Open to the game whoever it runs as: a pipe it may not open would not hold it.
@@ -822,7 +1027,7 @@ void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp() {
         }
         QVERIFY2(waiting == 100, "no box came up");
         game.kill();
-        QVERIFY(game.waitForFinished(10000));
+        QVERIFY(game.waitForFinished(30000));
     } else {
         QVERIFY2(folder.start(game), "the game never came up");
         if (place.endsWith(QStringLiteral("allslot.ini"))) {

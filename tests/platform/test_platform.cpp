@@ -1,5 +1,6 @@
 // The platform layer's rules: timers on the virtual clock, checked arithmetic, random
 // draws, the credit display, the settings stores, the folder lock and wave decoding.
+#include "../support/lockplace.h"
 #include "../support/rescue.h"
 #include "platform/clock.h"
 #include "platform/folderlock.h"
@@ -9,14 +10,19 @@
 #include "shared/credit.h"
 #include "shared/random.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <grp.h>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestPlatform : public QObject {
@@ -42,6 +48,8 @@ class TestPlatform : public QObject {
     void folderLockTakesTheFolderAndGivesItBack();
     void folderLockFallsBackToAFileInTheFolder_data();
     void folderLockFallsBackToAFileInTheFolder();
+    void folderLockSaysWhyItCannotTell_data();
+    void folderLockSaysWhyItCannotTell();
     void folderLockIsNotInheritedByAChild_data();
     void folderLockIsNotInheritedByAChild();
     void decodesEightAndSixteenBitWaves();
@@ -468,7 +476,7 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder_data() {
     QTest::addColumn<FolderLock::State>("second");
     const auto held = FolderLock::State::held;
     const auto elsewhere = FolderLock::State::elsewhere;
-    const auto unavailable = FolderLock::State::unavailable;
+    const auto untold = FolderLock::State::untold;
     const auto file = LockFile::absent;
     const LockCall nfs = &refused<EBADF>;
     QTest::newRow("both refused as NFS refuses (EBADF)") << nfs << nfs << file << held << elsewhere;
@@ -483,13 +491,14 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder_data() {
     // Taken by another game: the file is not asked.
     QTest::newRow("the folder's lock taken elsewhere")
         << LockCall(&refused<EWOULDBLOCK>) << kernels << file << elsewhere << held;
+    // Nothing there can be locked, and nothing tells whether a game runs: no game does.
     QTest::newRow("refused, and the lock file a directory")
-        << nfs << nfs << LockFile::directory << unavailable << unavailable;
+        << nfs << nfs << LockFile::directory << untold << untold;
     QTest::newRow("refused, and the lock file a link leading out of the folder")
-        << nfs << nfs << LockFile::danglingLink << unavailable << unavailable;
+        << nfs << nfs << LockFile::danglingLink << untold << untold;
     // Opened as a file, a pipe would wait for its other end for ever.
     QTest::newRow("refused, and the lock file a pipe")
-        << nfs << nfs << LockFile::pipe << unavailable << unavailable;
+        << nfs << nfs << LockFile::pipe << untold << untold;
     QTest::newRow("the lock file a pipe")
         << kernels << kernels << LockFile::pipe << held << elsewhere;
 }
@@ -513,10 +522,13 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
     if (lockFile == LockFile::pipe)
         QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
 
-    QElapsedTimer timer;
-    timer.start();
+    // Set free only if it waits far longer than a busy machine could stretch a few calls.
+    std::atomic<bool> rescued{false};
     {
-        const Rescue rescue(2000, [&lockPath] { freePipe(QFile::encodeName(lockPath)); });
+        const Rescue rescue(10000, [&lockPath, &rescued] {
+            rescued = true;
+            freePipe(QFile::encodeName(lockPath));
+        });
         FolderLock firstGame(folder, firstLock);
         QCOMPARE(firstGame.state(), first);
         QCOMPARE(FolderLock(folder, secondLock).state(), second);
@@ -524,8 +536,151 @@ void TestPlatform::folderLockFallsBackToAFileInTheFolder() {
         if (second == FolderLock::State::elsewhere)
             QCOMPARE(FolderLock(folder, secondLock).state(), FolderLock::State::held);
     }
-    QVERIFY2(timer.elapsed() < 1000, "a lock waited on what lies in the lock file's place");
+    QVERIFY2(!rescued, "a lock waited on what lies in the lock file's place");
     QVERIFY(!QFileInfo::exists(outside));
+}
+
+namespace {
+
+struct Player {
+    uid_t uid;
+    gid_t gid;
+};
+
+// The user a player's game runs as: root reads and opens whatever the modes say, so as
+// root, nobody; the test's own user otherwise.
+std::optional<Player> playerUser() {
+    if (::geteuid() != 0)
+        return Player{::geteuid(), ::getegid()};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return std::nullopt;
+    return Player{nobody->pw_uid, nobody->pw_gid};
+}
+
+struct LockSeen {
+    FolderLock::State state;
+    QString refusal;
+};
+
+// The folder lock as `player` takes it, in a child process of theirs; none when the child
+// could not be made or gave no answer in 30 s.
+std::optional<LockSeen> lockAs(const Player& player, const QString& folder) {
+    int answer[2];
+    if (::pipe2(answer, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        if (::getuid() != player.uid && (::setgroups(0, nullptr) != 0 ||
+                                         ::setgid(player.gid) != 0 || ::setuid(player.uid) != 0))
+            ::_exit(126);
+        const FolderLock lock(folder);
+        const QByteArray told =
+            QByteArray::number(int(lock.state())) + ' ' + lock.refusal().toUtf8();
+        const ssize_t written = ::write(answer[1], told.constData(), size_t(told.size()));
+        ::_exit(written == told.size() ? 0 : 125);
+    }
+    ::close(answer[1]);
+    QByteArray told;
+    pollfd wait{answer[0], POLLIN, 0};
+    char buffer[4096];
+    while (child > 0 && ::poll(&wait, 1, 30000) == 1) {
+        const ssize_t got = ::read(answer[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        told.append(buffer, qsizetype(got));
+    }
+    ::close(answer[0]);
+    if (child < 0)
+        return std::nullopt;
+    ::kill(child, SIGKILL); // long gone unless it hung
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const qsizetype space = told.indexOf(' ');
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || space < 0)
+        return std::nullopt;
+    return LockSeen{FolderLock::State(told.left(space).toInt()),
+                    QString::fromUtf8(told.mid(space + 1))};
+}
+
+} // namespace
+Q_DECLARE_METATYPE(Standing)
+
+// Where neither the folder nor running.lock can be locked, the game cannot tell whether
+// another runs there, and says what stands in the way to whoever can move it. Taken as
+// a player, in the folders their games meet in: their own that they may write into but
+// not read (0300), and one shared by every user (0733, or 1733 where only its owner may
+// remove a file).
+void TestPlatform::folderLockSaysWhyItCannotTell_data() {
+    QTest::addColumn<Standing>("standing");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a directory, 0300")
+        << Standing::directory << 0300 << QStringList{"is a directory", "Remove it"};
+    QTest::newRow("a named pipe, 0300")
+        << Standing::pipe << 0300 << QStringList{"is a named pipe", "Remove it"};
+    QTest::newRow("a socket, 0300")
+        << Standing::socket << 0300 << QStringList{"is a socket", "Remove it"};
+    QTest::newRow("a symbolic link, 0300")
+        << Standing::link << 0300 << QStringList{"is a symbolic link", "Remove it"};
+    QTest::newRow("root's directory, 1733")
+        << Standing::rootsDirectory << 01733
+        << QStringList{"is a directory", "Ask its owner, the user root, to remove it"};
+    QTest::newRow("root's file with mode 0600, 0733")
+        << Standing::rootsFile << 0733
+        << QStringList{"belongs to the user root", "(0600)", "Ask root to remove it"};
+    QTest::newRow("root's file with mode 0600, 1733")
+        << Standing::rootsFile << 01733
+        << QStringList{"belongs to the user root", "(0600)", "Ask root to remove it"};
+    // No copy could save there: nothing is at stake in running, as before.
+    QTest::newRow("a directory, 0100") << Standing::directory << 0100 << QStringList();
+}
+
+void TestPlatform::folderLockSaysWhyItCannotTell() {
+    QFETCH(Standing, standing);
+    QFETCH(int, folderMode);
+    QFETCH(QStringList, told);
+    const bool roots = rootLeftIt(standing);
+    if (roots && ::geteuid() != 0)
+        QSKIP("only root leaves a file that another user's game meets");
+    const std::optional<Player> player = playerUser();
+    if (!player)
+        QSKIP("no user but root to take the lock as");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The player must reach the folder through the test's own.
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                  QFileDevice::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("Slots_Brackmoor"));
+    const QString lockPath = QDir(folder).filePath(QStringLiteral("running.lock"));
+    const QByteArray lock = QFile::encodeName(lockPath);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(makeStanding(standing, lockPath, dir.filePath(QStringLiteral("elsewhere"))));
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (!roots) {
+        QCOMPARE(::lchown(lock.constData(), player->uid, player->gid), 0);
+        QCOMPARE(::chown(folderName.constData(), player->uid, player->gid), 0);
+    }
+    QCOMPARE(::chmod(folderName.constData(), mode_t(folderMode)), 0);
+
+    const std::optional<LockSeen> seen = lockAs(*player, folder);
+    QCOMPARE(::chmod(folderName.constData(), 0700), 0); // for the temporary folder's removal
+    QVERIFY2(seen, "the player's lock gave no answer");
+    if (told.isEmpty()) {
+        QCOMPARE(seen->state, FolderLock::State::unavailable);
+        QCOMPARE(seen->refusal, QString());
+        return;
+    }
+    QCOMPARE(seen->state, FolderLock::State::untold);
+    QVERIFY2(seen->refusal.contains(lockPath), qPrintable(seen->refusal));
+    for (const QString& phrase : told)
+        QVERIFY2(seen->refusal.contains(phrase), qPrintable(seen->refusal));
+    // Left as it was: the player or its owner decides what becomes of it.
+    struct stat after {};
+    QCOMPARE(::lstat(lock.constData(), &after), 0);
+    QVERIFY(!S_ISREG(after.st_mode) || standing == Standing::rootsFile);
 }
 
 void TestPlatform::folderLockIsNotInheritedByAChild_data() {

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libpulse-dev libxcb1-dev
+  xvfb xdotool
   fonts-liberation2 fonts-comic-neue
   libbenchmark-dev clang-format
 )

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -170,6 +171,12 @@ void verifySlotSavedInFull(const GameFolder& folder) {
     QCOMPARE(saved.value(QStringLiteral("currentplayer")).toString(), QString("Anne"));
     QCOMPARE(saved.value(QStringLiteral("machinepay")).toString(), QString("3"));
     QCOMPARE(saved.value(QStringLiteral("games")).toString(), QString("0"));
+}
+
+// A close whose save failed replaces neither file: the slot's stays as it was, so its
+// credit never stands beside jackpot meters from another moment.
+void verifySlotAsBefore(const GameFolder& folder, const QByteArray& before) {
+    QCOMPARE(folder.contents().at(QStringLiteral("brackmoor.ini")), before);
 }
 
 // The slot and its jackpot meters, saved in full by a close.
@@ -469,7 +476,7 @@ class TestSignals : public QObject {
     void laterSignalsLeaveTheStatusTheCloseEarned();
     void aSignalWithAFailedSavesBoxUpEndsWithOne();
     void aSettingsLockNeverLetGoFailsTheCloseSave();
-    void aPipeForASettingsLockFailsTheCloseSave();
+    void aPipeForASettingsLockInAHeldFolderIsCleared();
     void aSaveUnderAFileSizeLimitIsTold_data();
     void aSaveUnderAFileSizeLimitIsTold();
     void aStartWithAPipeInASettingsFilesPlaceComesUp_data();
@@ -794,9 +801,10 @@ void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails() {
     QFETCH(int, signal);
     GameFolder folder;
     QVERIFY(folder.config.isValid());
-    // A directory where the jackpot meters' file belongs: the slot's own file saves,
-    // the meters' cannot.
+    // A directory where the jackpot meters' file belongs: the meters cannot be saved,
+    // and so neither is the slot.
     QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
     folder.channels = QProcess::SeparateChannels;
     QProcess game;
     QVERIFY(folder.start(game, signal));
@@ -808,7 +816,7 @@ void TestSignals::aCloseBegunByASignalEndsByItselfWhenItsSaveFails() {
     QVERIFY2(told.contains(QStringLiteral("The game could not be saved.\n")) &&
                  told.contains(QStringLiteral("allslot.ini")),
              qPrintable(told));
-    verifySlotSavedInFull(folder);
+    verifySlotAsBefore(folder, before);
 }
 
 // Signals sent without a pause from the first one to the game's end, through its save,
@@ -831,6 +839,7 @@ void TestSignals::laterSignalsLeaveTheStatusTheCloseEarned() {
     QVERIFY(folder.config.isValid());
     if (saveFails)
         QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
     QProcess game;
     QVERIFY(folder.start(game, signal));
     const pid_t pid = pid_t(game.processId());
@@ -845,7 +854,7 @@ void TestSignals::laterSignalsLeaveTheStatusTheCloseEarned() {
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), saveFails ? 1 : 0);
     if (saveFails)
-        verifySlotSavedInFull(folder);
+        verifySlotAsBefore(folder, before);
     else
         verifySavedInFull(folder);
 }
@@ -862,8 +871,9 @@ void TestSignals::aSignalWithAFailedSavesBoxUpEndsWithOne() {
     QVERIFY2(!name.isEmpty(), "the X server did not start");
     GameFolder folder;
     QVERIFY(folder.config.isValid());
-    // The slot's own file saves, the jackpot meters' cannot.
+    // The jackpot meters' file cannot be saved, and so neither is the slot's.
     QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("allslot.ini")));
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
     folder.display = name;
     folder.channels = QProcess::SeparateChannels;
     QProcess game;
@@ -895,37 +905,34 @@ void TestSignals::aSignalWithAFailedSavesBoxUpEndsWithOne() {
     RETURN_IF_FAILED();
     const QString told = QString::fromLocal8Bit(game.readAllStandardError());
     QVERIFY2(told.contains(QStringLiteral("The game could not be saved.\n")), qPrintable(told));
-    verifySlotSavedInFull(folder);
+    verifySlotAsBefore(folder, before);
 }
 
 void TestSignals::aSettingsLockNeverLetGoFailsTheCloseSave() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     // The settings library would wait for this lock for ever, the window gone, the
-    // signals unanswered and the folder held.
-    QVERIFY(QDir(folder.folder()).mkdir(QStringLiteral("brackmoor.ini.lock")));
-    const QString meters = QDir(folder.folder()).filePath(QStringLiteral("allslot.ini"));
+    // signals unanswered and the folder held. A directory with contents in the lock's
+    // place is someone's, not a leftover the game may clear.
+    const QDir dir(folder.folder());
+    QVERIFY(dir.mkpath(QStringLiteral("brackmoor.ini.lock/kept")));
+    const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
+    const QString meters = dir.filePath(QStringLiteral("allslot.ini"));
     QProcess game;
     QVERIFY(folder.start(game));
-    const pid_t pid = pid_t(game.processId());
-    QCOMPARE(::kill(pid, SIGTERM), 0);
-    // The meters' file is saved; the slot's is given up within a bound (the store waits
-    // for a settings lock a fraction of a second), where the library would wait for ever.
-    const QDeadlineTimer deadline(30000);
-    while (!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")) &&
-           !deadline.hasExpired())
-        QThread::msleep(5);
-    QVERIFY2(game.waitForFinished(int(deadline.remainingTime())), "the close did not end");
-    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(game.exitCode(), 1);
-    QVERIFY(!QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games"));
+    // Given up within a bound (the store waits for a settings lock a fraction of a
+    // second), where the library would wait for ever; the meters are not saved either.
+    endBy(game, SIGTERM, 30000, 1);
+    RETURN_IF_FAILED();
+    verifySlotAsBefore(folder, before);
+    QVERIFY(!QSettings(meters, QSettings::IniFormat).contains(QStringLiteral("player1/grand")));
+    QVERIFY(dir.exists(QStringLiteral("brackmoor.ini.lock/kept")));
 }
 
-// A pipe in a settings lock's place must fail the save at once, told, instead of holding
-// the close on an open that waits for a writer; and it is left there, not cleared as a
-// lock a killed game left. In a folder the game can write into but not read, it holds
-// only the lock file's lock.
-void TestSignals::aPipeForASettingsLockFailsTheCloseSave() {
+// A pipe in a settings lock's place, in a folder the game holds, was left there: it is
+// cleared and the close saves, where opening it would wait for a writer. In a folder the
+// game can write into but not read, it holds only the lock file's lock.
+void TestSignals::aPipeForASettingsLockInAHeldFolderIsCleared() {
     GameFolder folder;
     QVERIFY(folder.config.isValid());
     const QDir dir(folder.folder());
@@ -936,15 +943,15 @@ void TestSignals::aPipeForASettingsLockFailsTheCloseSave() {
     WriteOnlyFolder writeOnly;
     if (const char* why = writeOnly.make(folder))
         QSKIP(why);
-    const QByteArray before = writeOnly.contents().at(QStringLiteral("brackmoor.ini"));
     QProcess game;
     QVERIFY(folder.start(game));
-    endThroughFailedSave(game, SIGTERM, [] { return true; });
+    endBy(game, SIGTERM);
     RETURN_IF_FAILED();
-    QCOMPARE(writeOnly.contents().at(QStringLiteral("brackmoor.ini")), before);
     struct stat info {};
-    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
-    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY2(::lstat(QFile::encodeName(pipe).constData(), &info) != 0 && errno == ENOENT,
+             "the pipe was left in the settings lock's place");
+    // The seed had no count of games: only the close's save wrote it.
+    QVERIFY(writeOnly.contents().at(QStringLiteral("brackmoor.ini")).contains("\ngames=0"));
 }
 
 void TestSignals::aSaveUnderAFileSizeLimitIsTold_data() {
@@ -1031,11 +1038,10 @@ void TestSignals::aStartWithAPipeInASettingsFilesPlaceComesUp() {
     } else {
         QVERIFY2(folder.start(game), "the game never came up");
         if (place.endsWith(QStringLiteral("allslot.ini"))) {
-            endThroughFailedSave(game, SIGTERM, [&folder] {
-                return QSettings(folder.slotFile(), QSettings::IniFormat).contains("player1/games");
-            });
+            const QByteArray before = folder.contents().at(QStringLiteral("brackmoor.ini"));
+            endThroughFailedSave(game, SIGTERM, [] { return true; });
             RETURN_IF_FAILED();
-            verifySlotSavedInFull(folder);
+            verifySlotAsBefore(folder, before);
         } else {
             endBy(game, SIGTERM);
             RETURN_IF_FAILED();

@@ -66,8 +66,12 @@ class PulseSink final : public SoundSink {
             read += usecToFrames(pa_usec_t(std::min<int64_t>(now - since, maxReckonedUs)));
         const int64_t heard = std::max<int64_t>(0, read - m_timing->inSink);
         // The server hands frames to its device a device's latency ahead of the moment
-        // heard, and may take that much again before a write reaches it.
-        return {heard, read + m_timing->inSink + usecToFrames(writeMarginMs * 1000)};
+        // heard, and may take that much again before a write reaches it. A stream the
+        // device has not yet read from (just made or woken, on a device still playing out
+        // what it took before) has no frame there: its next frame is the first the device
+        // takes, and a write reaches it in time until then.
+        const int64_t taken = m_timing->playing ? m_timing->inSink : 0;
+        return {heard, read + taken + usecToFrames(writeMarginMs * 1000)};
     }
 
     void write(int64_t at, const int16_t* samples, int64_t frames) override {
@@ -81,7 +85,20 @@ class PulseSink final : public SoundSink {
     }
 
     void rest() override { cork(true); }
-    void wake() override { cork(false); }
+
+    // The account kept from before is stale by now: taken as the stream was made, or as
+    // it went to rest, it may hold a sink latency of a second or more (an idle sink runs
+    // far ahead, and comes back near to what the stream asks only as it plays that out),
+    // and a sound laid from it waits the difference. So the stream's timing is asked
+    // again and its answer awaited, briefly, before the first sound is laid.
+    void wake() override {
+        if (!m_corked || lost())
+            return;
+        cork(false);
+        const int64_t deadline = nowUs() + int64_t(wakeAnswerMs) * 1000;
+        while (m_timingAsked > 0 && !lost() && nowUs() < deadline)
+            iterate(deadline - nowUs());
+    }
 
     bool lost() override {
         return m_failed || pa_context_get_state(m_context) != PA_CONTEXT_READY ||
@@ -100,6 +117,9 @@ class PulseSink final : public SoundSink {
   private:
     static constexpr int connectMs = 500; // the longest one try to reach the server takes
     static constexpr int writeMarginMs = 3;
+    // The longest a wake waits for the server's account of the woken stream (well under
+    // a millisecond on an idle local server): past it, the last account stands.
+    static constexpr int wakeAnswerMs = 50;
     static constexpr int64_t timingEveryUs = 20000;
     // The longest the read index is reckoned on from one account: a server that stopped
     // answering is not taken to play on for ever.

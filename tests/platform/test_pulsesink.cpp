@@ -336,6 +336,7 @@ class TestPulseSink : public QObject {
     void cleanup();
 
     void theFirstSoundOnAFreshStreamComesWhenAsked();
+    void aSoundWhileTheSinkPlaysOutWhatItRanAheadWaitsOnlyForThat();
     void aSoundAfterARestComesWhenAsked();
     void aStopCutsWhatWasWrittenAhead();
     void aServerKilledAndBackIsHeardPromptly();
@@ -426,6 +427,22 @@ bool TestPulseSink::aClickIsHeardPromptly() {
 void TestPulseSink::theFirstSoundOnAFreshStreamComesWhenAsked() {
     QVERIFY(startOutput());
     QVERIFY(aClickIsHeardPromptly());
+}
+
+// The game's start-up sound comes a moment after its stream was made, while the idle
+// sink still plays out the second or two it ran ahead: nothing is heard sooner than
+// that, but the sound is laid at the stream's next frame, not that far again beyond it.
+void TestPulseSink::aSoundWhileTheSinkPlaysOutWhatItRanAheadWaitsOnlyForThat() {
+    m_output = std::make_unique<ThreadedSoundOutput>();
+    QVERIFY(waitForGameStream());
+    const std::optional<int64_t> ahead = m_recorder->sinkLatencyUs();
+    QVERIFY(ahead);
+    const int64_t asked = play(*m_output, click, false);
+    const std::optional<int64_t> heard = m_recorder->firstSoundAfter(asked, 6000);
+    QVERIFY(heard);
+    qInfo("the sink %lld ms ahead; the click heard %lld ms after it was asked",
+          static_cast<long long>(*ahead / 1000), static_cast<long long>((*heard - asked) / 1000));
+    QVERIFY(*heard - asked < *ahead + promptMs * 1000);
 }
 
 void TestPulseSink::aSoundAfterARestComesWhenAsked() {

@@ -214,16 +214,32 @@ class MonitorRecorder {
         std::optional<int64_t> heard;
         (void)QTest::qWaitFor(
             [&] {
-                heard = soundingBetween(sinceUs, never).first;
+                heard = firstSoundingPieceAfter(sinceUs);
                 return heard.has_value();
             },
             withinMs);
         return heard;
     }
 
-    // When the last frame that is not silent came in, of those after `sinceUs`.
+    // When the sink played the last frame that is not silent, of those after `sinceUs`:
+    // reckoned on the sink's own count of frames from the piece that came least late
+    // since a while before, so that a recorder a busy machine holds adds nothing.
     std::optional<int64_t> lastSoundAfter(int64_t sinceUs) {
-        return soundingBetween(sinceUs, never).second;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::optional<int64_t> origin; // when frame 0 would have played
+        std::optional<int64_t> last;
+        for (const Piece& piece : m_pieces) {
+            if (piece.cameUs < sinceUs - 1000000)
+                continue;
+            const int64_t playedFrom = piece.cameUs - piece.endFrame * 1000000 / rate;
+            origin = origin ? std::min(*origin, playedFrom) : playedFrom;
+            if (piece.lastSounding >= 0)
+                last = piece.lastSounding;
+        }
+        if (!origin || !last)
+            return std::nullopt;
+        const int64_t playedUs = *origin + (*last + 1) * 1000000 / rate;
+        return playedUs >= sinceUs ? std::optional<int64_t>(playedUs) : std::nullopt;
     }
 
   private:
@@ -232,6 +248,8 @@ class MonitorRecorder {
     struct Piece {
         int64_t cameUs = 0;
         bool sounding = false;
+        int64_t endFrame = 0;      // on the recorder's count
+        int64_t lastSounding = -1; // the last frame in it not silent
     };
 
     static void readable(pa_stream* stream, size_t, void* self) {
@@ -241,14 +259,18 @@ class MonitorRecorder {
         while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) >= 0 &&
                bytes > 0) {
             const auto* samples = static_cast<const int16_t*>(data);
-            bool sounding = false;
-            if (samples)
-                for (size_t i = 0; i < bytes / sizeof(int16_t) && !sounding; ++i)
-                    sounding = samples[i] != 0;
+            const auto frames = int64_t(bytes / sizeof(int16_t));
+            int64_t lastSounding = -1;
+            if (samples) // a hole in the stream: silence
+                for (int64_t i = frames; i > 0 && lastSounding < 0; --i)
+                    if (samples[i - 1] != 0)
+                        lastSounding = i - 1;
             {
                 const std::lock_guard<std::mutex> lock(recorder->m_mutex);
-                recorder->m_pieces.push_back({nowUs(), sounding});
-                recorder->m_frames += int64_t(bytes / sizeof(int16_t));
+                const int64_t from = recorder->m_frames;
+                recorder->m_frames += frames;
+                recorder->m_pieces.push_back({nowUs(), lastSounding >= 0, recorder->m_frames,
+                                              lastSounding >= 0 ? from + lastSounding : -1});
             }
             pa_stream_drop(stream);
         }
@@ -259,18 +281,12 @@ class MonitorRecorder {
         return m_frames;
     }
 
-    std::pair<std::optional<int64_t>, std::optional<int64_t>> soundingBetween(int64_t fromUs,
-                                                                              int64_t toUs) {
+    std::optional<int64_t> firstSoundingPieceAfter(int64_t sinceUs) {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        std::optional<int64_t> first, last;
-        for (const Piece& piece : m_pieces) {
-            if (!piece.sounding || piece.cameUs < fromUs || piece.cameUs > toUs)
-                continue;
-            if (!first)
-                first = piece.cameUs;
-            last = piece.cameUs;
-        }
-        return {first, last};
+        for (const Piece& piece : m_pieces)
+            if (piece.sounding && piece.cameUs >= sinceUs)
+                return piece.cameUs;
+        return std::nullopt;
     }
 
     struct Reply {
@@ -460,8 +476,9 @@ void TestPulseSink::aSoundAfterARestComesWhenAsked() {
 }
 
 // A fifth of a second is written ahead of the moment heard: a stop rewrites it, so the
-// sound ends well before that would have run out. A busy machine may hold the sound
-// thread once past the slack: three tries.
+// sound ends well before that would have run out (15 to 30 ms after the stop on an idle
+// machine, under 100 at a load of 20; a stop written after what was written ahead, 185
+// ms or more). A busy machine may hold the sound thread once past the slack: three tries.
 void TestPulseSink::aStopCutsWhatWasWrittenAhead() {
     QVERIFY(startOutput());
     QString tries;
@@ -476,8 +493,8 @@ void TestPulseSink::aStopCutsWhatWasWrittenAhead() {
         const std::optional<int64_t> last = m_recorder->lastSoundAfter(stopped);
         const int64_t sounded = last ? *last - stopped : 0;
         tries += QStringLiteral(" %1 ms;").arg(sounded / 1000);
-        if (sounded < 120000) {
-            qInfo("sounded on for %lld ms after the stop", static_cast<long long>(sounded / 1000));
+        if (sounded < 150000) {
+            qInfo("sounded on after the stop:%s", qPrintable(tries));
             return;
         }
     }

@@ -8,6 +8,7 @@ packages=(
   libpulse-dev libxcb1-dev
   fonts-liberation2 fonts-comic-neue
   libbenchmark-dev clang-format
+  pulseaudio
 )
 
 # One query for all of them: each dpkg-query start costs a quarter of a second or more.

@@ -1,7 +1,8 @@
 // The sound output on a real PulseAudio server that the test starts itself, privately,
 // with a null sink whose monitor the test records through the sound library: what the
 // game's stream sends is what the test hears, on the server's own clock. Skipped where
-// PulseAudio is not installed. Each check takes a second or two.
+// PulseAudio is not installed. Each check takes two to six seconds, most of them spent
+// waiting for the idle null sink to play out what it ran ahead before the game joined.
 #include "assets/artwork.h"
 #include "platform/soundoutput.h"
 
@@ -243,8 +244,6 @@ class MonitorRecorder {
     }
 
   private:
-    static constexpr int64_t never = std::numeric_limits<int64_t>::max();
-
     struct Piece {
         int64_t cameUs = 0;
         bool sounding = false;
@@ -358,7 +357,7 @@ class TestPulseSink : public QObject {
     void aServerKilledAndBackIsHeardPromptly();
 
   private:
-    // Connected to the private server: false when it could not be started.
+    // Starts the private server (again, on the same socket) and records its sink.
     bool startServer();
     bool startOutput();
     bool waitForGameStream();

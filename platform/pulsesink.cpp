@@ -121,6 +121,11 @@ class PulseSink final : public SoundSink {
     // a millisecond on an idle local server): past it, the last account stands.
     static constexpr int wakeAnswerMs = 50;
     static constexpr int64_t timingEveryUs = 20000;
+    // What the sink is left ahead of the moment heard as the stream joins: played out long
+    // before the game's first sound is asked for, and more than a server takes between
+    // two requests of the stream's, unless it is very busy.
+    static constexpr int leftAheadMs = 30;
+    static constexpr int takeBackTries = 3;
     // The longest the read index is reckoned on from one account: a server that stopped
     // answering is not taken to play on for ever.
     static constexpr int64_t maxReckonedUs = 1000000;
@@ -137,6 +142,7 @@ class PulseSink final : public SoundSink {
     }
 
     int64_t usecToFrames(pa_usec_t us) const { return int64_t(us * uint64_t(m_rate) / 1000000); }
+    int64_t msToFrames(int ms) const { return int64_t(ms) * m_rate / 1000; }
 
     bool connect(const std::atomic<bool>& quitting) {
         m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Slots_Brackmoor");
@@ -162,28 +168,65 @@ class PulseSink final : public SoundSink {
         m_stream = pa_stream_new(m_context, "sound", &sampleFormat, nullptr);
         if (!m_stream)
             return false;
-        const auto bytesFor = [this](int ms) {
-            return uint32_t(int64_t(ms) * m_rate / 1000 * int64_t(sizeof(int16_t)));
-        };
-        pa_buffer_attr attributes{};
-        attributes.maxlength = uint32_t(-1);
-        attributes.tlength = bytesFor(m_writeAheadMs);
+        m_attributes.maxlength = uint32_t(-1);
+        m_attributes.tlength = bytesFor(msToFrames(m_writeAheadMs));
         // Playing goes on through an underrun, and starts when the stream is woken.
-        attributes.prebuf = 0;
+        m_attributes.prebuf = 0;
         // With early requests the server's device holds only this much: frames further
         // ahead stay in the stream's buffer, where a request can still rewrite them.
-        attributes.minreq = bytesFor(5);
-        attributes.fragsize = uint32_t(-1);
+        m_attributes.minreq = bytesFor(msToFrames(5));
+        m_attributes.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_START_CORKED);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0)
+        if (pa_stream_connect_playback(m_stream, nullptr, &m_attributes, flags, nullptr, nullptr) <
+            0)
             return false;
         m_corked = true;
         if (!settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
                     [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
             return false;
-        askTiming();
-        return settle([this] { return m_timing.has_value(); }, [this] { return lost(); });
+        const auto answered = [&] {
+            askTiming();
+            return settle([this] { return m_timing.has_value() && m_timingAsked == 0; },
+                          [this] { return lost(); });
+        };
+        if (!answered())
+            return false;
+        // A sink that nobody asks a latency of plays as far ahead as it may (an idle null
+        // sink two seconds at once), and keeps what it played when a stream joins that
+        // asks for less: as a stream is woken the server takes back no more than the
+        // latency then asked of the sink, so the first sound would wait until all of that
+        // has played. So the stream asks for nearly all of it, is woken for a moment, which
+        // has the server take that much back, and asks for its own latency again before the
+        // sink plays on: the little left ahead keeps the sink from running dry, and so from
+        // playing that far ahead again, until the second ask reaches it. Where that comes
+        // too late (a very busy server), the sink stands as far ahead as before: tried again.
+        for (int attempt = 0;
+             attempt < takeBackTries && m_timing && m_timing->inSink > msToFrames(2 * leftAheadMs);
+             ++attempt) {
+            pa_buffer_attr nearlyAll = m_attributes;
+            nearlyAll.minreq = bytesFor(m_timing->inSink - msToFrames(leftAheadMs));
+            nearlyAll.tlength = std::max(m_attributes.tlength, nearlyAll.minreq + bytesFor(1));
+            if (!done(pa_stream_set_buffer_attr(m_stream, &nearlyAll, nullptr, nullptr)))
+                break; // a server too old to be asked: the sound waits, as it must there
+            const bool sent =
+                done(pa_stream_cork(m_stream, 0, nullptr, nullptr)) &&
+                done(pa_stream_set_buffer_attr(m_stream, &m_attributes, nullptr, nullptr)) &&
+                done(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+            if (!sent || !answered())
+                return false;
+        }
+        return true;
     }
+
+    // False where the library could not send the request.
+    static bool done(pa_operation* operation) {
+        if (!operation)
+            return false;
+        pa_operation_unref(operation);
+        return true;
+    }
+
+    uint32_t bytesFor(int64_t frames) const { return uint32_t(frames * int64_t(sizeof(int16_t))); }
 
     void cork(bool corked) {
         if (corked == m_corked || lost())
@@ -249,6 +292,7 @@ class PulseSink final : public SoundSink {
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
+    pa_buffer_attr m_attributes{};
     bool m_corked = false;
     bool m_failed = false;
     std::optional<Timing> m_timing;

@@ -1,8 +1,8 @@
 // The sound output on a real PulseAudio server that the test starts itself, privately,
 // with a null sink whose monitor the test records through the sound library: what the
 // game's stream sends is what the test hears, on the server's own clock. Skipped where
-// PulseAudio is not installed. Each check takes two to six seconds, most of them spent
-// waiting for the idle null sink to play out what it ran ahead before the game joined.
+// PulseAudio is not installed. Each check takes one to four seconds, most of them spent
+// waiting for the recorder to hear the idle null sink as it plays.
 #include "assets/artwork.h"
 #include "platform/soundoutput.h"
 
@@ -209,6 +209,16 @@ class MonitorRecorder {
         return int64_t(latency);
     }
 
+    // The frames that came in at `sinceUs` or later.
+    int64_t framesSince(int64_t sinceUs) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        int64_t frames = 0;
+        for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend() && piece->cameUs >= sinceUs;
+             ++piece)
+            frames += piece->frames;
+        return frames;
+    }
+
     // When the first frame that is not silent came in after `sinceUs`; nothing when none
     // came within `withinMs` of it.
     std::optional<int64_t> firstSoundAfter(int64_t sinceUs, int withinMs) {
@@ -224,13 +234,15 @@ class MonitorRecorder {
 
     // When the sink played the last frame that is not silent, of those after `sinceUs`:
     // reckoned on the sink's own count of frames from the piece that came least late
-    // since a while before, so that a recorder a busy machine holds adds nothing.
-    std::optional<int64_t> lastSoundAfter(int64_t sinceUs) {
+    // since `fromUs`, so that a recorder a busy machine holds adds nothing. From a moment
+    // the recorder heard the sink as it played: an idle sink's monitor hands over some
+    // frames ahead of their playing.
+    std::optional<int64_t> lastSoundAfter(int64_t sinceUs, int64_t fromUs) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         std::optional<int64_t> origin; // when frame 0 would have played
         std::optional<int64_t> last;
         for (const Piece& piece : m_pieces) {
-            if (piece.cameUs < sinceUs - 1000000)
+            if (piece.cameUs < fromUs)
                 continue;
             const int64_t playedFrom = piece.cameUs - piece.endFrame * 1000000 / rate;
             origin = origin ? std::min(*origin, playedFrom) : playedFrom;
@@ -247,6 +259,7 @@ class MonitorRecorder {
     struct Piece {
         int64_t cameUs = 0;
         bool sounding = false;
+        int64_t frames = 0;
         int64_t endFrame = 0;      // on the recorder's count
         int64_t lastSounding = -1; // the last frame in it not silent
     };
@@ -268,7 +281,8 @@ class MonitorRecorder {
                 const std::lock_guard<std::mutex> lock(recorder->m_mutex);
                 const int64_t from = recorder->m_frames;
                 recorder->m_frames += frames;
-                recorder->m_pieces.push_back({nowUs(), lastSounding >= 0, recorder->m_frames,
+                recorder->m_pieces.push_back({nowUs(), lastSounding >= 0, frames,
+                                              recorder->m_frames,
                                               lastSounding >= 0 ? from + lastSounding : -1});
             }
             pa_stream_drop(stream);
@@ -351,7 +365,7 @@ class TestPulseSink : public QObject {
     void cleanup();
 
     void theFirstSoundOnAFreshStreamComesWhenAsked();
-    void aSoundWhileTheSinkPlaysOutWhatItRanAheadWaitsOnlyForThat();
+    void theStartUpSoundOnAnIdleSinkComesWhenAsked();
     void aSoundAfterARestComesWhenAsked();
     void aStopCutsWhatWasWrittenAhead();
     void aServerKilledAndBackIsHeardPromptly();
@@ -360,6 +374,7 @@ class TestPulseSink : public QObject {
     // Starts the private server (again, on the same socket) and records its sink.
     bool startServer();
     bool startOutput();
+    std::optional<int64_t> waitUntilTheSinkIsFarAhead();
     bool waitForGameStream();
     bool waitForTheSinkToSettle();
     bool aClickIsHeardPromptly();
@@ -406,19 +421,44 @@ bool TestPulseSink::waitForGameStream() {
         3000);
 }
 
-// An idle null sink plays up to two seconds ahead, and comes near to what the game's
-// stream asks for only as it plays that out: no sound can be heard sooner meanwhile.
+// The recorder's first frames come as the idle null sink plays its next two seconds
+// ahead, and the monitor hands it the first few hundred milliseconds of those at once,
+// before they are played. What the server takes back of them as the game joins never
+// reaches the recorder again, nor what the sink plays in their place: so the game is
+// started once the sink has played past them, while it is still over a second ahead.
+// How far ahead it is then; nothing when it never was so within two of its rounds.
+std::optional<int64_t> TestPulseSink::waitUntilTheSinkIsFarAhead() {
+    std::optional<int64_t> ahead;
+    if (!QTest::qWaitFor(
+            [&] {
+                ahead = m_recorder->sinkLatencyUs();
+                return ahead && *ahead >= 1000000 && *ahead <= 1500000;
+            },
+            6000))
+        return std::nullopt;
+    return ahead;
+}
+
+// The sink near what the game's stream asks for, and the recorder hearing it as it plays:
+// after a server restart the game joins whenever its retry comes, and the sound the sink
+// plays after the server takes back what the recorder was handed ahead (the monitor hands
+// that over a while after, no sooner) is heard only once the sink has played past it.
 bool TestPulseSink::waitForTheSinkToSettle() {
-    return QTest::qWaitFor(
-        [this] {
-            const std::optional<int64_t> latency = m_recorder->sinkLatencyUs();
-            return latency && *latency < 20000;
-        },
-        5000);
+    if (!QTest::qWaitFor(
+            [this] {
+                const std::optional<int64_t> latency = m_recorder->sinkLatencyUs();
+                return latency && *latency < 20000;
+            },
+            5000))
+        return false;
+    const int64_t settled = nowUs();
+    return QTest::qWaitFor([&] { return m_recorder->framesSince(settled) > rate / 10; }, 3000);
 }
 
 // The game's output, made as the game makes it, once its stream is on the server.
 bool TestPulseSink::startOutput() {
+    if (!waitUntilTheSinkIsFarAhead())
+        return false;
     m_output = std::make_unique<ThreadedSoundOutput>();
     return waitForGameStream() && waitForTheSinkToSettle();
 }
@@ -444,20 +484,22 @@ void TestPulseSink::theFirstSoundOnAFreshStreamComesWhenAsked() {
     QVERIFY(aClickIsHeardPromptly());
 }
 
-// The game's start-up sound comes a moment after its stream was made, while the idle
-// sink still plays out the second or two it ran ahead: nothing is heard sooner than
-// that, but the sound is laid at the stream's next frame, not that far again beyond it.
-void TestPulseSink::aSoundWhileTheSinkPlaysOutWhatItRanAheadWaitsOnlyForThat() {
+// The game's start-up sound comes a moment after its stream was made, on a sink nobody
+// used before, which plays far ahead, as an idle null sink does: the sink keeps what it
+// played as the stream joins, and takes back, as the stream is woken, no more than the
+// latency the stream asks for. The sound comes as soon as any later one, not when the
+// sink has played out what it ran ahead (a second or more later).
+void TestPulseSink::theStartUpSoundOnAnIdleSinkComesWhenAsked() {
+    const std::optional<int64_t> ahead = waitUntilTheSinkIsFarAhead();
+    QVERIFY(ahead);
     m_output = std::make_unique<ThreadedSoundOutput>();
     QVERIFY(waitForGameStream());
-    const std::optional<int64_t> ahead = m_recorder->sinkLatencyUs();
-    QVERIFY(ahead);
     const int64_t asked = play(*m_output, click, false);
-    const std::optional<int64_t> heard = m_recorder->firstSoundAfter(asked, 6000);
+    const std::optional<int64_t> heard = m_recorder->firstSoundAfter(asked, 4000);
     QVERIFY(heard);
-    qInfo("the sink %lld ms ahead; the click heard %lld ms after it was asked",
+    qInfo("the sink %lld ms ahead as the game started; the click heard %lld ms after it was asked",
           static_cast<long long>(*ahead / 1000), static_cast<long long>((*heard - asked) / 1000));
-    QVERIFY(*heard - asked < *ahead + promptMs * 1000);
+    QVERIFY(*heard - asked < promptMs * 1000);
 }
 
 void TestPulseSink::aSoundAfterARestComesWhenAsked() {
@@ -489,7 +531,7 @@ void TestPulseSink::aStopCutsWhatWasWrittenAhead() {
         m_output->stop();
         returnToTheEventLoop();
         QTest::qWait(500);
-        const std::optional<int64_t> last = m_recorder->lastSoundAfter(stopped);
+        const std::optional<int64_t> last = m_recorder->lastSoundAfter(stopped, asked);
         const int64_t sounded = last ? *last - stopped : 0;
         tries += QStringLiteral(" %1 ms;").arg(sounded / 1000);
         if (sounded < 150000) {

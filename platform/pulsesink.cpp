@@ -4,6 +4,7 @@
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -191,31 +192,50 @@ class PulseSink final : public SoundSink {
         };
         if (!answered())
             return false;
-        // A sink that nobody asks a latency of plays as far ahead as it may (an idle null
-        // sink two seconds at once), and keeps what it played when a stream joins that
-        // asks for less: as a stream is woken the server takes back no more than the
-        // latency then asked of the sink, so the first sound would wait until all of that
-        // has played. So the stream asks for nearly all of it, is woken for a moment, which
-        // has the server take that much back, and asks for its own latency again before the
-        // sink plays on: the little left ahead keeps the sink from running dry, and so from
-        // playing that far ahead again, until the second ask reaches it. Where that comes
-        // too late (a very busy server), the sink stands as far ahead as before: tried again.
-        for (int attempt = 0;
-             attempt < takeBackTries && m_timing && m_timing->inSink > msToFrames(2 * leftAheadMs);
-             ++attempt) {
+        takeBackRunAhead(answered);
+        return !lost();
+    }
+
+    // A sink that nobody asks a latency of plays as far ahead as it may (an idle null sink
+    // two seconds at once), and keeps what it played when a stream joins that asks for
+    // less: as a stream is woken the server takes back no more than the latency then asked
+    // of the sink, so the first sound would wait until all of that has played. So the
+    // stream asks for nearly all of it, is woken for a moment, which has the server take
+    // that much back, and asks for its own latency again before the sink plays on: the
+    // little left ahead keeps the sink from running dry, and so from playing that far
+    // ahead again, until the second ask reaches it. Where that comes too late (a very busy
+    // server), the sink stands as far ahead as before, and it is tried again. `answered`
+    // asks the server where the stream stands and awaits the answer, within the connect's
+    // bound.
+    template <typename Answered> void takeBackRunAhead(Answered answered) {
+        for (int attempt = 0; attempt < takeBackTries; ++attempt) {
+            const int64_t ahead = runAheadNow();
+            if (ahead <= msToFrames(2 * leftAheadMs))
+                return;
             pa_buffer_attr nearlyAll = m_attributes;
-            nearlyAll.minreq = bytesFor(m_timing->inSink - msToFrames(leftAheadMs));
+            nearlyAll.minreq = bytesFor(ahead - msToFrames(leftAheadMs));
             nearlyAll.tlength = std::max(m_attributes.tlength, nearlyAll.minreq + bytesFor(1));
             if (!done(pa_stream_set_buffer_attr(m_stream, &nearlyAll, nullptr, nullptr)))
-                break; // a server too old to be asked: the sound waits, as it must there
+                return; // a server too old to be asked: the sound waits, as it must there
             const bool sent =
                 done(pa_stream_cork(m_stream, 0, nullptr, nullptr)) &&
                 done(pa_stream_set_buffer_attr(m_stream, &m_attributes, nullptr, nullptr)) &&
                 done(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+            if (!sent)
+                m_failed = true;
             if (!sent || !answered())
-                return false;
+                return;
         }
-        return true;
+    }
+
+    // How far the sink plays ahead of the moment heard, by the server's last account less
+    // the time since the server gave it (the game's thread may have come to it late).
+    int64_t runAheadNow() const {
+        const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+        if (!timing)
+            return 0;
+        const pa_usec_t age = pa_timeval_age(&timing->timestamp);
+        return timing->sink_usec > age ? usecToFrames(timing->sink_usec - age) : 0;
     }
 
     // False where the library could not send the request.

@@ -19,6 +19,7 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -383,6 +384,7 @@ class TestPulseSink : public QObject {
     std::unique_ptr<PulseServer> m_server;
     std::unique_ptr<MonitorRecorder> m_recorder;
     std::unique_ptr<ThreadedSoundOutput> m_output;
+    int64_t m_settledUs = 0; // since when the recorder hears the sink as it plays
 };
 
 void TestPulseSink::init() {
@@ -452,7 +454,10 @@ bool TestPulseSink::waitForTheSinkToSettle() {
             5000))
         return false;
     const int64_t settled = nowUs();
-    return QTest::qWaitFor([&] { return m_recorder->framesSince(settled) > rate / 10; }, 3000);
+    if (!QTest::qWaitFor([&] { return m_recorder->framesSince(settled) > rate / 10; }, 3000))
+        return false;
+    m_settledUs = settled;
+    return true;
 }
 
 // The game's output, made as the game makes it, once its stream is on the server.
@@ -531,7 +536,8 @@ void TestPulseSink::aStopCutsWhatWasWrittenAhead() {
         m_output->stop();
         returnToTheEventLoop();
         QTest::qWait(500);
-        const std::optional<int64_t> last = m_recorder->lastSoundAfter(stopped, asked);
+        const std::optional<int64_t> last =
+            m_recorder->lastSoundAfter(stopped, std::max(m_settledUs, stopped - 1000000));
         const int64_t sounded = last ? *last - stopped : 0;
         tries += QStringLiteral(" %1 ms;").arg(sounded / 1000);
         if (sounded < 150000) {

@@ -260,7 +260,7 @@ class MonitorRecorder {
     struct Piece {
         int64_t cameUs = 0;
         bool sounding = false;
-        int64_t frames = 0;
+        int64_t frames = 0;        // in it
         int64_t endFrame = 0;      // on the recorder's count
         int64_t lastSounding = -1; // the last frame in it not silent
     };
@@ -428,7 +428,7 @@ bool TestPulseSink::waitForGameStream() {
 // before they are played. What the server takes back of them as the game joins never
 // reaches the recorder again, nor what the sink plays in their place: so the game is
 // started once the sink has played past them, while it is still over a second ahead.
-// How far ahead it is then; nothing when it never was so within two of its rounds.
+// How far ahead it is then; nothing when it never was so within three of its rounds.
 std::optional<int64_t> TestPulseSink::waitUntilTheSinkIsFarAhead() {
     std::optional<int64_t> ahead;
     if (!QTest::qWaitFor(
@@ -441,10 +441,11 @@ std::optional<int64_t> TestPulseSink::waitUntilTheSinkIsFarAhead() {
     return ahead;
 }
 
-// The sink near what the game's stream asks for, and the recorder hearing it as it plays:
-// after a server restart the game joins whenever its retry comes, and the sound the sink
-// plays after the server takes back what the recorder was handed ahead (the monitor hands
-// that over a while after, no sooner) is heard only once the sink has played past it.
+// The sink near what the game's stream asks for, and the recorder hearing it as it plays.
+// A game that joins within a few hundred milliseconds of the idle sink's round (after a
+// server restart it joins whenever its retry comes) has the server take back frames the
+// monitor had already handed the recorder: what the sink plays in their place never
+// reaches the recorder, which hears nothing until the sink has played past them.
 bool TestPulseSink::waitForTheSinkToSettle() {
     if (!QTest::qWaitFor(
             [this] {

@@ -4,6 +4,7 @@
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -66,8 +67,12 @@ class PulseSink final : public SoundSink {
             read += usecToFrames(pa_usec_t(std::min<int64_t>(now - since, maxReckonedUs)));
         const int64_t heard = std::max<int64_t>(0, read - m_timing->inSink);
         // The server hands frames to its device a device's latency ahead of the moment
-        // heard, and may take that much again before a write reaches it.
-        return {heard, read + m_timing->inSink + usecToFrames(writeMarginMs * 1000)};
+        // heard, and may take that much again before a write reaches it. A stream the
+        // device has not yet read from (just made or woken, on a device still playing out
+        // what it took before) has no frame there: its next frame is the first the device
+        // takes, and a write reaches it in time until then.
+        const int64_t taken = m_timing->playing ? m_timing->inSink : 0;
+        return {heard, read + taken + usecToFrames(writeMarginMs * 1000)};
     }
 
     void write(int64_t at, const int16_t* samples, int64_t frames) override {
@@ -81,7 +86,20 @@ class PulseSink final : public SoundSink {
     }
 
     void rest() override { cork(true); }
-    void wake() override { cork(false); }
+
+    // The account kept from before is stale by now: taken as the stream was made, or as
+    // it went to rest, it may hold a sink latency of a second or more (an idle sink runs
+    // far ahead, and comes back near to what the stream asks only as it plays that out),
+    // and a sound laid from it waits the difference. So the stream's timing is asked
+    // again and its answer awaited, briefly, before the first sound is laid.
+    void wake() override {
+        if (!m_corked || lost())
+            return;
+        cork(false);
+        const int64_t deadline = nowUs() + int64_t(wakeAnswerMs) * 1000;
+        while (m_timingAsked > 0 && !lost() && nowUs() < deadline)
+            iterate(deadline - nowUs());
+    }
 
     bool lost() override {
         return m_failed || pa_context_get_state(m_context) != PA_CONTEXT_READY ||
@@ -100,7 +118,15 @@ class PulseSink final : public SoundSink {
   private:
     static constexpr int connectMs = 500; // the longest one try to reach the server takes
     static constexpr int writeMarginMs = 3;
+    // The longest a wake waits for the server's account of the woken stream (well under
+    // a millisecond on an idle local server): past it, the last account stands.
+    static constexpr int wakeAnswerMs = 50;
     static constexpr int64_t timingEveryUs = 20000;
+    // What the sink is left ahead of the moment heard as the stream joins: played out long
+    // before the game's first sound is asked for, and more than a server takes between
+    // two requests of the stream's, unless it is very busy.
+    static constexpr int leftAheadMs = 30;
+    static constexpr int takeBackTries = 3;
     // The longest the read index is reckoned on from one account: a server that stopped
     // answering is not taken to play on for ever.
     static constexpr int64_t maxReckonedUs = 1000000;
@@ -117,6 +143,7 @@ class PulseSink final : public SoundSink {
     }
 
     int64_t usecToFrames(pa_usec_t us) const { return int64_t(us * uint64_t(m_rate) / 1000000); }
+    int64_t msToFrames(int ms) const { return int64_t(ms) * m_rate / 1000; }
 
     bool connect(const std::atomic<bool>& quitting) {
         m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Slots_Brackmoor");
@@ -142,28 +169,84 @@ class PulseSink final : public SoundSink {
         m_stream = pa_stream_new(m_context, "sound", &sampleFormat, nullptr);
         if (!m_stream)
             return false;
-        const auto bytesFor = [this](int ms) {
-            return uint32_t(int64_t(ms) * m_rate / 1000 * int64_t(sizeof(int16_t)));
-        };
-        pa_buffer_attr attributes{};
-        attributes.maxlength = uint32_t(-1);
-        attributes.tlength = bytesFor(m_writeAheadMs);
+        m_attributes.maxlength = uint32_t(-1);
+        m_attributes.tlength = bytesFor(msToFrames(m_writeAheadMs));
         // Playing goes on through an underrun, and starts when the stream is woken.
-        attributes.prebuf = 0;
+        m_attributes.prebuf = 0;
         // With early requests the server's device holds only this much: frames further
         // ahead stay in the stream's buffer, where a request can still rewrite them.
-        attributes.minreq = bytesFor(5);
-        attributes.fragsize = uint32_t(-1);
+        m_attributes.minreq = bytesFor(msToFrames(5));
+        m_attributes.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_START_CORKED);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0)
+        if (pa_stream_connect_playback(m_stream, nullptr, &m_attributes, flags, nullptr, nullptr) <
+            0)
             return false;
         m_corked = true;
         if (!settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
                     [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
             return false;
-        askTiming();
-        return settle([this] { return m_timing.has_value(); }, [this] { return lost(); });
+        const auto answered = [&] {
+            askTiming();
+            return settle([this] { return m_timing.has_value() && m_timingAsked == 0; },
+                          [this] { return lost(); });
+        };
+        if (!answered())
+            return false;
+        takeBackRunAhead(answered);
+        return !lost();
     }
+
+    // A sink that nobody asks a latency of plays as far ahead as it may (an idle null sink
+    // two seconds at once), and keeps what it played when a stream joins that asks for
+    // less: as a stream is woken the server takes back no more than the latency then asked
+    // of the sink, so the first sound would wait until all of that has played. So the
+    // stream asks for nearly all of it, is woken for a moment, which has the server take
+    // that much back, and asks for its own latency again before the sink plays on: the
+    // little left ahead keeps the sink from running dry, and so from playing that far
+    // ahead again, until the second ask reaches it. Where that comes too late (a very busy
+    // server), the sink stands as far ahead as before, and it is tried again. `answered`
+    // asks the server where the stream stands and awaits the answer, within the connect's
+    // bound.
+    template <typename Answered> void takeBackRunAhead(Answered answered) {
+        for (int attempt = 0; attempt < takeBackTries; ++attempt) {
+            const int64_t ahead = runAheadNow();
+            if (ahead <= msToFrames(2 * leftAheadMs))
+                return;
+            pa_buffer_attr nearlyAll = m_attributes;
+            nearlyAll.minreq = bytesFor(ahead - msToFrames(leftAheadMs));
+            nearlyAll.tlength = std::max(m_attributes.tlength, nearlyAll.minreq + bytesFor(1));
+            if (!done(pa_stream_set_buffer_attr(m_stream, &nearlyAll, nullptr, nullptr)))
+                return; // a server too old to be asked: the sound waits, as it must there
+            const bool sent =
+                done(pa_stream_cork(m_stream, 0, nullptr, nullptr)) &&
+                done(pa_stream_set_buffer_attr(m_stream, &m_attributes, nullptr, nullptr)) &&
+                done(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+            if (!sent)
+                m_failed = true;
+            if (!sent || !answered())
+                return;
+        }
+    }
+
+    // How far the sink plays ahead of the moment heard, by the server's last account less
+    // the time since the server gave it (the game's thread may have come to it late).
+    int64_t runAheadNow() const {
+        const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+        if (!timing)
+            return 0;
+        const pa_usec_t age = pa_timeval_age(&timing->timestamp);
+        return timing->sink_usec > age ? usecToFrames(timing->sink_usec - age) : 0;
+    }
+
+    // False where the library could not send the request.
+    static bool done(pa_operation* operation) {
+        if (!operation)
+            return false;
+        pa_operation_unref(operation);
+        return true;
+    }
+
+    uint32_t bytesFor(int64_t frames) const { return uint32_t(frames * int64_t(sizeof(int16_t))); }
 
     void cork(bool corked) {
         if (corked == m_corked || lost())
@@ -229,6 +312,7 @@ class PulseSink final : public SoundSink {
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
+    pa_buffer_attr m_attributes{};
     bool m_corked = false;
     bool m_failed = false;
     std::optional<Timing> m_timing;

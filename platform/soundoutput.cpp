@@ -222,6 +222,12 @@ class ThreadedSoundOutput::Worker {
         std::vector<SoundChannel::Samples> samples;
         for (const Request& request : batch.requests)
             samples.push_back(request.clip != 0 ? decoded(request.clip, request.wave) : nullptr);
+        // Woken first: where a device at rest (or just opened) stands is known only once
+        // it plays, and a request laid from where it stood before may wait a second.
+        if (m_resting) {
+            m_resting = false;
+            m_sink->wake();
+        }
         const SoundSink::Position position = m_sink->position();
         const SoundChannel::Moment at{nowUs(), position.heard, position.writable};
         int64_t changedFrom = never;
@@ -231,10 +237,6 @@ class ThreadedSoundOutput::Worker {
                                                                   batch.askedAtUs, at));
         // What was written from there on is written again.
         m_written = std::min(m_written, changedFrom);
-        if (m_resting) {
-            m_resting = false;
-            m_sink->wake();
-        }
         m_lastSoundUs = nowUs();
     }
 

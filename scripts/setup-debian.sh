@@ -9,6 +9,7 @@ packages=(
   xvfb xdotool
   fonts-liberation2 fonts-comic-neue
   libbenchmark-dev clang-format
+  pulseaudio
 )
 
 # One query for all of them: each dpkg-query start costs a quarter of a second or more.

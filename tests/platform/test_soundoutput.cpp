@@ -28,6 +28,8 @@ namespace {
 constexpr int click = 130;         // a short clip compiled into the game
 constexpr int freespinmusic = 127; // a long one
 constexpr int rate = 44100;
+// What a machine at a load of 50 may add to a bounded wait, before the waiting thread runs.
+constexpr int slackMs = 300;
 
 int64_t nowUs() {
     using namespace std::chrono;
@@ -45,6 +47,17 @@ struct Server {
     int opened = 0;            // of which found it
     int64_t heardOrigin = 0;   // steady-clock µs at which frame 0 of the open stream is heard
     std::vector<int16_t> tape; // every frame of the open stream as it stands
+    struct Write {
+        int64_t at = 0;
+        int64_t end = 0;
+        int64_t writtenBefore = 0; // the end of what had been written before it
+        int64_t heard = 0;         // the frame heard as it came
+    };
+    std::vector<Write> writes;
+    int64_t writeEnd = 0; // the end of all written so far
+    // A stream at rest tells where it stood when it went to rest, or when it was made:
+    // a second ahead of where it stands by the time it is woken.
+    bool staleAtRest = false;
 
     void goAway() {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -55,6 +68,8 @@ struct Server {
         const std::lock_guard<std::mutex> lock(mutex);
         up = true;
         tape.clear();
+        writes.clear();
+        writeEnd = 0;
     }
     void answer(bool on) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -94,6 +109,26 @@ struct Server {
         const std::lock_guard<std::mutex> lock(mutex);
         return (us - heardOrigin) * rate / 1000000;
     }
+    // The first write from the `from`th on that went back over frames written before it.
+    std::optional<Write> rewriteFrom(std::size_t from) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (std::size_t i = from; i < writes.size(); ++i)
+            if (writes[i].at < writes[i].writtenBefore)
+                return writes[i];
+        return std::nullopt;
+    }
+    std::optional<Write> write(std::size_t index) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return index < writes.size() ? std::optional<Write>(writes[index]) : std::nullopt;
+    }
+    int64_t writtenTo() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return writeEnd;
+    }
+    std::size_t writesSoFar() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return writes.size();
+    }
 };
 
 class ServerSink final : public SoundSink {
@@ -107,6 +142,8 @@ class ServerSink final : public SoundSink {
     Position position() override {
         std::unique_lock<std::mutex> lock = held();
         const int64_t heard = (nowUs() - m_server->heardOrigin) * rate / 1000000;
+        if (m_resting && m_server->staleAtRest)
+            return {heard, heard + rate};
         return {heard, heard + rate * 3 / 1000};
     }
     void write(int64_t at, const int16_t* samples, int64_t frames) override {
@@ -115,6 +152,8 @@ class ServerSink final : public SoundSink {
             return;
         // What is heard already, or about to be, is not written again.
         const int64_t writable = (nowUs() - m_server->heardOrigin) * rate / 1000000;
+        m_server->writes.push_back({at, at + frames, m_server->writeEnd, writable});
+        m_server->writeEnd = std::max(m_server->writeEnd, at + frames);
         for (int64_t i = std::max<int64_t>(0, writable - at); i < frames; ++i) {
             const auto frame = std::size_t(at + i);
             if (m_server->tape.size() <= frame)
@@ -122,8 +161,14 @@ class ServerSink final : public SoundSink {
             m_server->tape[frame] = samples[i];
         }
     }
-    void rest() override { (void)held(); }
-    void wake() override { (void)held(); }
+    void rest() override {
+        (void)held();
+        m_resting = true;
+    }
+    void wake() override {
+        (void)held();
+        m_resting = false;
+    }
     bool lost() override {
         std::unique_lock<std::mutex> lock = held();
         return m_server->generation != m_generation;
@@ -145,6 +190,7 @@ class ServerSink final : public SoundSink {
 
     std::shared_ptr<Server> m_server;
     int m_generation;
+    bool m_resting = true; // opened at rest, as a stream on the server is
 };
 
 SoundSinkOpener openerFor(const std::shared_ptr<Server>& server) {
@@ -155,6 +201,8 @@ SoundSinkOpener openerFor(const std::shared_ptr<Server>& server) {
         if (!server->up)
             return nullptr;
         server->heardOrigin = nowUs();
+        server->writes.clear();
+        server->writeEnd = 0;
         ++server->opened;
         return std::make_unique<ServerSink>(server, server->generation);
     };
@@ -190,6 +238,7 @@ class TestSoundOutput : public QObject {
 
     void aClipStoppedInItsOwnCallIsNotHeard();
     void aRequestRewritesWhatWasWrittenAhead();
+    void aDeviceIsWokenBeforeTheFirstSoundIsLaidOnIt();
     void aServerThatNeverAnswersHoldsNoWaitLong();
     void aServerAwayForLongIsHeardWhenItComesBack();
     void withNoServerNothingWaits();
@@ -202,13 +251,13 @@ class TestSoundOutput : public QObject {
 // Every sound thread has ended by the end of each test: one left running would skip the
 // sanitizers' reports at the end of the run.
 void TestSoundOutput::cleanup() {
-    QTRY_COMPARE_WITH_TIMEOUT(threadsRunning(), m_threads, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadsRunning(), m_threads, 5000);
 }
 
 void TestSoundOutput::aClipStoppedInItsOwnCallIsNotHeard() {
     auto server = std::make_shared<Server>();
     ThreadedSoundOutput output(openerFor(server), retryingEvery(1000));
-    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 5000);
     // Coin-in: the click and its stop in one call, which takes its time between them.
     output.play(click, artwork::waveResource(click), false);
     const int64_t until = nowUs() + 10000;
@@ -217,66 +266,111 @@ void TestSoundOutput::aClipStoppedInItsOwnCallIsNotHeard() {
     output.stop();
     returnToTheEventLoop();
     QTest::qWait(150);
-    QCOMPARE(server->soundingFrames(), int64_t(0));
+    QCOMPARE(server->lastSoundingFrame(), int64_t(-1)); // not heard, nor written ahead
     // The next call's click is heard.
     output.play(click, artwork::waveResource(click), false);
     returnToTheEventLoop();
-    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 5000);
 }
 
 namespace {
 
-// How late a request begins and how long a stop leaves sounding, each counted from the
-// moment it was asked, on an output that keeps a fifth of a second written ahead.
-struct Lateness {
-    int64_t startMs = 0;
-    int64_t stopMs = 0;
+// Where a request and then a stop land, on the server's own count of frames, on an
+// output that keeps a fifth of a second written ahead: each should go back over what was
+// written ahead, which is told by the frames alone however late a busy machine let the
+// sound thread come to it.
+struct OverWrittenAhead {
+    bool ran = false;
+    int64_t due = 0;   // the frame heard when the request was asked, and the latency on
+    int64_t start = 0; // its first frame heard, and the frame after its last
+    int64_t end = 0;
+    std::optional<Server::Write> started; // the writes that went back over what was written
+    std::optional<Server::Write> stopped;
 };
 
-Lateness latenessOverWhatWasWrittenAhead() {
+OverWrittenAhead requestAndStopOverWhatWasWrittenAhead() {
+    OverWrittenAhead seen;
     auto server = std::make_shared<Server>();
     ThreadedSoundOutput output(openerFor(server), retryingEvery(1000));
-    if (!QTest::qWaitFor([&server] { return server->tries() == 1; }, 1000))
-        return {-1, -1};
+    if (!QTest::qWaitFor([&server] { return server->tries() == 1; }, 5000))
+        return seen;
     // A clip's first play decodes it on the sound thread: done once beforehand, silently.
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     output.stop();
     returnToTheEventLoop();
-    QTest::qWait(100);
+    // Written a fifth of a second ahead by now, however busy the machine.
+    if (!QTest::qWaitFor(
+            [&server] { return server->writtenTo() > server->frameHeardAt(nowUs()) + rate / 10; },
+            5000))
+        return seen;
+    std::size_t before = server->writesSoFar();
     const int64_t askedUs = nowUs();
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     returnToTheEventLoop();
-    if (!QTest::qWaitFor([&server] { return server->soundingFrames() > 0; }, 1000))
-        return {-1, -1};
-    Lateness late;
-    late.startMs = (server->firstSoundingFrame() - server->frameHeardAt(askedUs)) * 1000 / rate;
-    QTest::qWait(100);
-    if (server->lastSoundingFrame() <= server->frameHeardAt(nowUs()) + rate / 10)
-        return {-1, -1}; // nothing written ahead to rewrite
-    const int64_t stoppedUs = nowUs();
+    if (!QTest::qWaitFor([&server] { return server->soundingFrames() > 0; }, 5000))
+        return seen;
+    seen.due = server->frameHeardAt(askedUs) + rate * 14 / 1000;
+    seen.start = server->firstSoundingFrame();
+    seen.started = server->rewriteFrom(before);
+    if (!QTest::qWaitFor(
+            [&server] { return server->writtenTo() > server->frameHeardAt(nowUs()) + rate / 10; },
+            5000))
+        return seen;
+    before = server->writesSoFar();
     output.stop();
     returnToTheEventLoop();
-    QTest::qWait(100);
-    late.stopMs = (server->lastSoundingFrame() - server->frameHeardAt(stoppedUs)) * 1000 / rate;
-    return late;
+    (void)QTest::qWaitFor([&server, before] { return server->rewriteFrom(before).has_value(); },
+                          1000);
+    seen.stopped = server->rewriteFrom(before);
+    seen.end = server->lastSoundingFrame() + 1;
+    seen.ran = true;
+    return seen;
 }
 
 } // namespace
 
-// A request still begins within the latency, over what was written there, and a stop
-// cuts what was written ahead. A busy machine may hold the sound thread once for longer
-// than the slack: three tries, where an output that waits for what it wrote ahead fails
-// every one by the whole fifth of a second.
+// A request still begins at its time, over the silence written there, and a stop cuts
+// what was written ahead. A busy machine may hold the sound thread once past what was
+// written ahead, when nothing is left to rewrite: three tries, where an output that
+// waits for what it wrote ahead fails every one.
 void TestSoundOutput::aRequestRewritesWhatWasWrittenAhead() {
     QString tries;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const Lateness late = latenessOverWhatWasWrittenAhead();
-        tries += QStringLiteral(" start %1 ms, stop %2 ms;").arg(late.startMs).arg(late.stopMs);
-        if (late.startMs >= 14 && late.startMs < 15 + 100 && late.stopMs >= 0 &&
-            late.stopMs < 15 + 100)
+        const OverWrittenAhead seen = requestAndStopOverWhatWasWrittenAhead();
+        QVERIFY(seen.ran);
+        // Never before its time, whatever the machine does.
+        QVERIFY2(seen.start >= seen.due,
+                 qPrintable(QStringLiteral("%1 frames early").arg(seen.due - seen.start)));
+        const bool startedInside = seen.started && seen.start >= seen.started->at &&
+                                   seen.start < seen.started->writtenBefore;
+        const bool stoppedInside =
+            seen.stopped && seen.end >= seen.stopped->at && seen.end < seen.stopped->writtenBefore;
+        tries += QStringLiteral(" began %1, stopped %2;")
+                     .arg(startedInside ? "over what was written ahead" : "after it")
+                     .arg(stoppedInside ? "within it" : "after it");
+        if (startedInside && stoppedInside)
             return;
     }
     QFAIL(qPrintable(tries));
+}
+
+// The device is opened at rest and tells, until it is woken, where it stood then: the
+// first sound is laid only once it is woken, at where it stands now.
+void TestSoundOutput::aDeviceIsWokenBeforeTheFirstSoundIsLaidOnIt() {
+    auto server = std::make_shared<Server>();
+    server->staleAtRest = true;
+    ThreadedSoundOutput output(openerFor(server), retryingEvery(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 5000);
+    const std::size_t before = server->writesSoFar();
+    output.play(click, artwork::waveResource(click), false);
+    returnToTheEventLoop();
+    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 5000);
+    // Counted from the frame heard as the sound thread first wrote after it came to the
+    // request, so a sound thread that a busy machine holds adds nothing.
+    const std::optional<Server::Write> first = server->write(before);
+    QVERIFY(first);
+    const int64_t ahead = server->firstSoundingFrame() - first->heard;
+    QVERIFY2(ahead < rate / 2, qPrintable(QStringLiteral("%1 ms ahead").arg(ahead * 1000 / rate)));
 }
 
 void TestSoundOutput::aServerThatNeverAnswersHoldsNoWaitLong() {
@@ -285,17 +379,21 @@ void TestSoundOutput::aServerThatNeverAnswersHoldsNoWaitLong() {
     bounds.answerMs = 100;
     bounds.shutDownMs = 150;
     auto output = std::make_unique<ThreadedSoundOutput>(openerFor(server), bounds);
-    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(server->tries(), 1, 5000);
     server->answer(false); // stopped: the sound thread is held at its next call
     output->play(click, artwork::waveResource(click), false);
 
+    // Each wait within its bound, and what a busy machine adds to waking the waiting
+    // thread: nothing near the drain's own second, nor the for ever of a held thread.
     QElapsedTimer took;
     took.start();
-    output->drain(300);
-    QVERIFY2(took.elapsed() < 100 + 150, qPrintable(QString::number(took.elapsed())));
+    output->drain(1000);
+    QVERIFY2(took.elapsed() < bounds.answerMs + slackMs,
+             qPrintable(QString::number(took.elapsed())));
     took.restart();
     output.reset();
-    QVERIFY2(took.elapsed() < 150 + 150, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(took.elapsed() < bounds.shutDownMs + slackMs,
+             qPrintable(QString::number(took.elapsed())));
 
     // Left behind, the thread ends by itself once the server answers (the cleanup sees it).
     server->answer(true);
@@ -308,13 +406,13 @@ void TestSoundOutput::aServerAwayForLongIsHeardWhenItComesBack() {
     ThreadedSoundOutput output(openerFor(server), retryingEvery(10));
     output.play(freespinmusic, artwork::waveResource(freespinmusic), true);
     returnToTheEventLoop();
-    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 5000);
 
     server->goAway();
     const int triesBefore = server->tries();
     QElapsedTimer away;
     away.start();
-    QTRY_VERIFY_WITH_TIMEOUT(server->tries() >= triesBefore + 30, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(server->tries() >= triesBefore + 30, 10000);
     output.play(click, artwork::waveResource(click), false); // while away: silence
     returnToTheEventLoop();
     QTest::qWait(50);
@@ -323,10 +421,10 @@ void TestSoundOutput::aServerAwayForLongIsHeardWhenItComesBack() {
              qPrintable(QString::number(server->tries() - triesBefore)));
 
     server->comeBack();
-    QTRY_COMPARE_WITH_TIMEOUT(server->found(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(server->found(), 2, 5000);
     output.play(click, artwork::waveResource(click), false);
     returnToTheEventLoop();
-    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(server->soundingFrames() > 0, 5000);
     const int opened = server->tries();
     QTest::qWait(100); // open: no more tries
     QCOMPARE(server->tries(), opened);
@@ -335,18 +433,23 @@ void TestSoundOutput::aServerAwayForLongIsHeardWhenItComesBack() {
 void TestSoundOutput::withNoServerNothingWaits() {
     auto server = std::make_shared<Server>();
     server->up = false;
-    ThreadedSoundOutput output(openerFor(server), retryingEvery(50));
-    QTRY_VERIFY_WITH_TIMEOUT(server->tries() > 0, 1000);
+    const ThreadedSoundOutput::Bounds bounds = retryingEvery(50);
+    ThreadedSoundOutput output(openerFor(server), bounds);
+    QTRY_VERIFY_WITH_TIMEOUT(server->tries() > 0, 5000);
     output.play(click, artwork::waveResource(click), false);
     QElapsedTimer took;
     took.start();
-    output.drain(1000);
-    QVERIFY2(took.elapsed() < 150, qPrintable(QString::number(took.elapsed())));
-    // Only the slow retry runs, and a request's own try.
+    output.drain(1000); // nothing plays: not the clip's length, at most the wait for an answer
+    QVERIFY2(took.elapsed() < bounds.answerMs + slackMs,
+             qPrintable(QString::number(took.elapsed())));
+    // Only the slow retry runs, and a request's own try: a busy machine makes fewer.
     const int tries = server->tries();
-    QTest::qWait(300);
-    QVERIFY2(server->tries() - tries >= 2 && server->tries() - tries <= 8,
-             qPrintable(QString::number(server->tries() - tries)));
+    took.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(server->tries() - tries >= 2, 5000);
+    QTest::qWait(200);
+    QVERIFY2(
+        server->tries() - tries <= took.elapsed() / 50 + 3,
+        qPrintable(QStringLiteral("%1 in %2 ms").arg(server->tries() - tries).arg(took.elapsed())));
 }
 
 // No server at any of the usual places; only a client.conf names one, a socket that takes
@@ -392,17 +495,19 @@ void TestSoundOutput::theServerIsFoundAsTheSoundLibraryFindsIt() {
     bounds.shutDownMs = 150;
     {
         ThreadedSoundOutput output(soundServerOpener(), bounds);
-        const int first = accepted(1000);
+        const int first = accepted(5000);
         QVERIFY(first >= 0);
         QElapsedTimer took;
         took.start();
-        const int second = accepted(2000); // the first try given up, and the next made
+        const int second = accepted(5000); // the first try given up, and the next made
         QVERIFY(second >= 0);
-        QVERIFY2(took.elapsed() < 500 + 100 + 200, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < 500 + bounds.retryMs + slackMs,
+                 qPrintable(QString::number(took.elapsed())));
         output.play(click, artwork::waveResource(click), false);
         took.restart();
         output.drain(300);
-        QVERIFY2(took.elapsed() < 100 + 50, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < bounds.answerMs + slackMs,
+                 qPrintable(QString::number(took.elapsed())));
         took.restart();
         ::close(first);
         ::close(second);

@@ -392,8 +392,7 @@ void TestSettingsFiles::aRefusedWriteIsToldAsAFailedFlushIs() {
         QVERIFY(plain.open(QIODevice::WriteOnly));
     }
     const QString saveFailed = QStringLiteral("The game could not be saved.");
-    const QString notStored =
-        QStringLiteral("\rWhat changed since the last save is not stored.");
+    const QString notStored = QStringLiteral("\rWhat changed since the last save is not stored.");
     const auto unwritten = [&](const char* application) {
         return QStringLiteral("\r") + filePath(application) +
                QStringLiteral(" could not be written.");

@@ -1,7 +1,6 @@
 #include "platform/pulsesink.h"
 
 #include <pulse/context.h>
-#include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 #include <pulse/timeval.h>
@@ -56,7 +55,7 @@ class PulseSink final : public SoundSink {
         if (m_timingAsked == 0 && now - m_timingAtUs >= timingEveryUs)
             askTiming();
         if (!m_timing)
-            return {0, usecToFrames(writeMarginMs * 1000)};
+            return {0, msToFrames(writeMarginMs)};
         int64_t read = m_timing->readIndex;
         // Played on since the account, or since the stream was woken after it: an
         // account from before a wake stands for a stream at rest, which reads nothing.
@@ -72,7 +71,7 @@ class PulseSink final : public SoundSink {
         // what it took before) has no frame there: its next frame is the first the device
         // takes, and a write reaches it in time until then.
         const int64_t taken = m_timing->playing ? m_timing->inSink : 0;
-        return {heard, read + taken + usecToFrames(writeMarginMs * 1000)};
+        return {heard, read + taken + msToFrames(writeMarginMs)};
     }
 
     void write(int64_t at, const int16_t* samples, int64_t frames) override {
@@ -254,8 +253,7 @@ class PulseSink final : public SoundSink {
         m_corked = corked;
         if (!corked)
             m_wokenAtUs = nowUs();
-        if (pa_operation* done = pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr))
-            pa_operation_unref(done);
+        done(pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr));
         askTiming();
         iterate(0);
     }
@@ -264,10 +262,8 @@ class PulseSink final : public SoundSink {
     void askTiming() {
         if (lost())
             return;
-        if (pa_operation* asked = pa_stream_update_timing_info(m_stream, &PulseSink::timed, this)) {
+        if (done(pa_stream_update_timing_info(m_stream, &PulseSink::timed, this)))
             ++m_timingAsked;
-            pa_operation_unref(asked);
-        }
     }
 
     static void timed(pa_stream* stream, int success, void* self) {

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <poll.h>
@@ -31,9 +30,9 @@ constexpr int rate = 44100;
 // What a machine at a load of 50 may add to a bounded wait, before the waiting thread runs.
 constexpr int slackMs = 300;
 
+// The clock the output stamps its requests and gives its sink's waits on.
 int64_t nowUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return soundClockUs();
 }
 
 // The server, shared with the sound thread, which may outlive a test's output.
